@@ -1,0 +1,52 @@
+#pragma once
+// The table of user-interface texts, looked up by number.
+//
+// The message file is a text file in Windows-1252 made of two-line blocks: a key line
+// "ID_<number>" and the message text on the next line, taken unchanged. Other lines are
+// ignored.
+
+#include <cstdint>
+#include <filesystem>
+#include <istream>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pelor {
+
+class message_table {
+public:
+    struct entry {
+        std::int16_t id = 0;
+        std::string text; // UTF-8
+    };
+
+    // The table starts with its empty entry 0.
+    message_table();
+
+    // Fills the table from a message file, keeping the numbers first..last. Throws
+    // file_error when the file cannot be opened or read.
+    void read_messages(const std::filesystem::path& file, int first, int last);
+    // The same from an already open stream of Windows-1252 text.
+    void read_messages(std::istream& in, int first, int last);
+
+    // The text of message n; empty when unknown. The first entry of a number wins.
+    const std::string& message(int n) const;
+    std::string operator()(int n) const { return message(n); }
+
+    const std::vector<entry>& entries() const { return entries_; }
+
+    // Key lines that had no text line after them (the last line of the file), for reporting.
+    int dangling_keys() const { return dangling_keys_; }
+
+private:
+    std::vector<entry> entries_;
+    std::unordered_map<std::int16_t, std::size_t> first_of_; // id -> first entry
+    int dangling_keys_ = 0;
+};
+
+// Splits a text stream into lines the way the message and preferences files are read:
+// CR LF, LF or a lone CR end a line; a last line without a terminator still counts.
+bool read_text_line(std::istream& in, std::string& line);
+
+} // namespace pelor

@@ -1,0 +1,266 @@
+#include "ui/frame/commande.h"
+
+#include "common/codepage.h"
+#include "common/file_error.h"
+#include "common/file_lookup.h"
+#include "ui/common/qt_text.h"
+#include "ui/common/sound_player.h"
+#include "ui/frame/attente.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace pelor {
+
+Commande::Commande(trazel_context& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+    setObjectName(QStringLiteral("Commande"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    build_widgets();
+    build_menus();
+    load();
+}
+
+Commande::~Commande() = default;
+
+void Commande::build_widgets() {
+    auto* central = new QWidget(this);
+    auto* outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // Band carrying the tab strip of open schematics and the close button.
+    auto* band = new QWidget(central);
+    band->setObjectName(QStringLiteral("Image10"));
+    auto* band_layout = new QHBoxLayout(band);
+    band_layout->setContentsMargins(2, 2, 2, 0);
+    tab_strip_ = new QTabBar(band);
+    tab_strip_->setObjectName(QStringLiteral("TabStrip1"));
+    tab_strip_->setExpanding(false);
+    tab_strip_->setDrawBase(false);
+    band_layout->addWidget(tab_strip_, 1);
+    close_button_ = new QToolButton(band);
+    close_button_->setObjectName(QStringLiteral("Command1"));
+    close_button_->setText(QStringLiteral("✕"));
+    close_button_->setAutoRaise(true);
+    // Closing a schematic comes with the open-schematics list.
+    close_button_->setEnabled(false);
+    band_layout->addWidget(close_button_);
+    outer->addWidget(band);
+
+    auto* middle = new QHBoxLayout();
+    middle->setSpacing(0);
+    canvas_ = new QWidget(central);
+    canvas_->setObjectName(QStringLiteral("Image2"));
+    canvas_->setAutoFillBackground(true);
+    canvas_->setMinimumSize(200, 150);
+    middle->addWidget(canvas_, 1);
+    nomenclature_ = new QListWidget(central);
+    nomenclature_->setObjectName(QStringLiteral("Liste1"));
+    nomenclature_->setSortingEnabled(true);
+    nomenclature_->setFixedWidth(180);
+    middle->addWidget(nomenclature_);
+    palette_ = new QWidget(central);
+    palette_->setObjectName(QStringLiteral("Image1"));
+    palette_->setFixedWidth(90);
+    palette_->setAutoFillBackground(true);
+    middle->addWidget(palette_);
+    outer->addLayout(middle, 1);
+
+    comment_strip_ = new QPlainTextEdit(central);
+    comment_strip_->setObjectName(QStringLiteral("Texte3"));
+    comment_strip_->setReadOnly(true);
+    // 5 mm high.
+    const double dots_per_mm = logicalDpiY() / 25.4;
+    comment_strip_->setFixedHeight(std::max(18, static_cast<int>(5 * dots_per_mm + 8)));
+    outer->addWidget(comment_strip_);
+
+    setCentralWidget(central);
+    status_ = new QLabel(this);
+    status_->setObjectName(QStringLiteral("Etiquette1"));
+    statusBar()->addWidget(status_, 1);
+}
+
+void Commande::load() {
+    // 1. The window's own background is the grey page colour.
+    grey_page_ = palette().color(QPalette::Window);
+    page_colour_ = grey_page_;
+
+    // 2. Preferences: read with the preferences file (not part of this build yet); the
+    //    design states of the menus stand.
+
+    // 3. Empty dynamic tables.
+    doc_.clear();
+
+    // 4. Menu captions from the message table.
+    apply_menu_captions();
+
+    // 5. Black-box models.
+    try {
+        macros_ = read_macro_table(resolve_nocase(ctx_.state.home, "Macrocop.mac"));
+    } catch (const file_error& e) {
+        // An unreadable file gives no models; the user is told why.
+        macros_ = macro_table{};
+        ctx_.prompt.inform(file_error_text(e.code(), ctx_.messages) + "\n" + e.path().string(),
+                           prompt_icon::warning, application_title);
+    }
+
+    // 6. Sounds are on.
+    sound_flag_ = true;
+
+    // 7. Enabling.
+    action(QStringLiteral("effaselec"))->setEnabled(false);
+    apply_toolbar_rules();
+
+    // 8. Empty instance table.
+    clear_instance_table(doc_);
+
+    // 9. Document mode at load.
+    mode_at_load_ = ctx_.state.document_mode;
+    if (mode_at_load_ == mode_exercise_by_number) {
+        action(QStringLiteral("effacer"))->setEnabled(false);
+        action(QStringLiteral("nouveau"))->setEnabled(false);
+    } else if (mode_at_load_ == mode_author) {
+        action(QStringLiteral("enregistrer"))->setVisible(true);
+        for (const char* n : {"enregistrersous", "nouveau", "enregistrer_normal", "ouvrirnormal"})
+            action(QString::fromUtf8(n))->setVisible(false);
+    }
+
+    // 10. Caption; empty title and comments.
+    doc_.title.title.clear();
+    doc_.title.comments.clear();
+    if (mode_at_load_ == mode_normal || mode_at_load_ == mode_author) rebuild_caption();
+
+    // 11. Editing buffer cell.
+    editing_buffer_ = cell{};
+    editing_buffer_.symbol = -2;
+    editing_buffer_.orientation = 0;
+
+    // 12. Centred, then maximised.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect g = screen->availableGeometry();
+        resize(g.width() * 3 / 4, g.height() * 3 / 4);
+        move(g.center() - QPoint(width() / 2, height() / 2));
+    }
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    // 13. Canvas background.
+    set_page_colour(page_colour_);
+
+    // 15. Empty grid.
+    clear_cell_grid(doc_.cell_grid);
+
+    // 16-18. Library and library menu: come with the symbol library.
+    if (QMenu* lib = menu(QStringLiteral("biblio"))) lib->setEnabled(false);
+
+    // 19. Names.
+    for (auto& t : doc_.tag_names) t.clear();
+    for (auto& n : doc_.functional_names) n.clear();
+    doc_.cable_table.assign(1, cable_item{});
+
+    // 22. Splash away; status empty.
+    if (ctx_.splash) ctx_.splash->hide();
+    QApplication::restoreOverrideCursor();
+    apply_toolbar_rules();
+    status_->clear();
+
+    // 23. First open schematic and its tab.
+    if (QAction* first = action(QStringLiteral("schem(0)"))) {
+        first->setText(qs(ctx_.messages.message(336)) + QStringLiteral("1"));
+        first->setChecked(true);
+        first->setVisible(true);
+    }
+    while (tab_strip_->count() > 0) tab_strip_->removeTab(0);
+    tab_strip_->addTab(qs(ctx_.messages.message(337)) + QStringLiteral("1"));
+    tab_strip_->setTabData(0, QStringLiteral("A1"));
+
+    comment_strip_->setPlainText(qs(doc_.title.comments));
+    nomenclature_->setVisible(action(QStringLiteral("utilnom"))->isChecked());
+}
+
+void Commande::rebuild_caption() {
+    const bool exercise = ctx_.state.document_mode == mode_exercise_by_number ||
+                          ctx_.state.document_mode == mode_exercise_file;
+    std::string caption = application_title + " " + trim(ctx_.state.course.name) +
+                          ctx_.messages.message(exercise ? 210 : 209);
+    if (file_name_.empty())
+        caption += "(" + trim_right(ctx_.messages.message(337)) + " 1)";
+    else
+        caption += trim(doc_.title.title) + " (" + file_name_ + ")";
+    setWindowTitle(qs(caption));
+}
+
+void Commande::set_page_colour(const QColor& c) {
+    page_colour_ = c;
+    for (QWidget* w : {canvas_, palette_}) {
+        QPalette pal = w->palette();
+        pal.setColor(QPalette::Window, c);
+        w->setPalette(pal);
+    }
+}
+
+void Commande::apply_toolbar_rules() {
+    // The toolbar comes with the full main window; the menus follow the simulation state.
+}
+
+void Commande::stop_all_timers() {
+    for (auto& row : doc_.instance_table)
+        if (row[20] == 0) row[20] = -1;
+}
+
+void Commande::about_box() {
+    const auto& m = ctx_.messages;
+    const std::string text = m.message(201) + "\n" + application_title + "\n" + m.message(202) +
+                             "\n" + m.message(203) + "\n" + m.message(204);
+    ctx_.prompt.inform(text, prompt_icon::information, m.message(208) + application_title);
+}
+
+void Commande::closeEvent(QCloseEvent* event) {
+    // 1. Preferences are written with the preferences file (not part of this build yet).
+
+    if (mode_at_load_ == mode_author) {
+        // 2. Author work: no question.
+        stop_all_timers();
+        if (ctx_.splash) ctx_.splash->show_now();
+        doc_.title.first_name.clear();
+        if (ctx_.splash) ctx_.splash->hide();
+        ctx_.state.document_mode = mode_exercise_by_number;
+        event->accept();
+        if (ctx_.on_closed) ctx_.on_closed();
+        return;
+    }
+
+    // 3. Confirm.
+    if (!ctx_.prompt.ask_yes_no(ctx_.messages.message(236), prompt_icon::question,
+                                application_title)) {
+        event->ignore();
+        return;
+    }
+
+    // 4. Saving the open schematics comes with the schematic files.
+
+    // 5. Timers, splash, end sound.
+    stop_all_timers();
+    if (ctx_.splash) ctx_.splash->show_now();
+    if (sound_flag_ && ctx_.sounds) ctx_.sounds->play("fin.wav", sound_player::mode::wait);
+
+    // 6. Back to the start.
+    doc_.title.name.clear();
+    if (ctx_.splash) ctx_.splash->hide();
+    ctx_.state.document_mode = mode_exercise_by_number;
+    event->accept();
+    if (ctx_.on_closed) ctx_.on_closed();
+}
+
+} // namespace pelor

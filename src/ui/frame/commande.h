@@ -1,0 +1,98 @@
+#pragma once
+// The main window: the working surface of trazel.
+
+#include "common/message_table.h"
+#include "common/user_prompt.h"
+#include "document/macro_table.h"
+#include "document/schematic.h"
+#include "document/session.h"
+
+#include <QColor>
+#include <QMainWindow>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QTabBar;
+class QToolButton;
+
+namespace pelor {
+
+class attente;
+class sound_player;
+
+// What the window needs from the program: loaded once, passed by reference.
+struct trazel_context {
+    const message_table& messages;
+    session& state;
+    user_prompt& prompt;
+    attente* splash = nullptr;           // may be null (tests)
+    sound_player* sounds = nullptr;      // may be null (tests)
+    // Called once the window has closed and the start dialog should come back.
+    std::function<void()> on_closed;
+};
+
+class Commande : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Commande(trazel_context& ctx, QWidget* parent = nullptr);
+    ~Commande() override;
+
+    // The live tables of the active schematic.
+    schematic& document() { return doc_; }
+    const schematic& document() const { return doc_; }
+    const macro_table& macros() const { return macros_; }
+    bool sound_flag() const { return sound_flag_; }
+    QColor page_colour() const { return page_colour_; }
+    int mode_at_load() const { return mode_at_load_; }
+
+    // A menu item or sub-menu action by its objectName (null when there is none).
+    QAction* action(const QString& name) const;
+    QMenu* menu(const QString& name) const;
+
+    // The caption as the window shows it: title, course, message 209 (210 for
+    // exercises), then the file's title and name, or the untitled name.
+    void rebuild_caption();
+
+    // The file name of the active schematic; empty while untitled.
+    std::string file_name() const { return file_name_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void load();
+    void build_widgets();
+    void build_menus();
+    void apply_menu_captions();
+    void connect_menus();
+    void apply_toolbar_rules();
+    void set_page_colour(const QColor& c);
+    void about_box();
+    void selection_filter_toggled(QAction* changed);
+    void stop_all_timers();
+
+    trazel_context& ctx_;
+    schematic doc_;
+    macro_table macros_;
+    cell editing_buffer_;
+    int mode_at_load_ = mode_normal;
+    bool sound_flag_ = false;
+    QColor grey_page_;
+    QColor page_colour_;
+    std::string file_name_;
+
+    QTabBar* tab_strip_ = nullptr;
+    QToolButton* close_button_ = nullptr;
+    QWidget* canvas_ = nullptr;
+    QWidget* palette_ = nullptr;
+    QPlainTextEdit* comment_strip_ = nullptr;
+    QListWidget* nomenclature_ = nullptr;
+    QLabel* status_ = nullptr;
+};
+
+} // namespace pelor

@@ -1,0 +1,117 @@
+// The menus of the main window: built from the item table, captioned from the messages.
+
+#include "ui/frame/commande.h"
+#include "ui/frame/menu_items.h"
+
+#include "ui/common/qt_text.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+
+#include <map>
+
+namespace pelor {
+
+namespace {
+// Items whose commands come with later parts of the program: shown, but not available.
+const char* const pending_items[] = {
+    "nouveau", "ouvrirnormal", "enregistrer", "enregistrer_normal", "enregistrersous",
+    "fermerschéma", "cartouch", "imprim", "Apercu", "copschema", "effacer", "renumeroter",
+    "copprespap", "zoomplus", "zoommoins", "paged(0)", "paged(1)", "paged(2)", "folio_bornier",
+    "Choix_photo", "Simuler",
+};
+} // namespace
+
+QAction* Commande::action(const QString& name) const {
+    for (QAction* a : findChildren<QAction*>())
+        if (a->objectName() == name) return a;
+    return nullptr;
+}
+
+QMenu* Commande::menu(const QString& name) const {
+    return findChild<QMenu*>(name);
+}
+
+void Commande::build_menus() {
+    std::map<std::string, QMenu*> menus;
+    std::map<std::string, QActionGroup*> groups;
+    QMenuBar* bar = menuBar();
+    for (const auto& item : commande_menu_items()) {
+        const QString name = QString::fromUtf8(item.name);
+        QMenu* parent = *item.parent ? menus.at(item.parent) : nullptr;
+        if (item.separator_before && parent) parent->addSeparator();
+        if (item.is_menu) {
+            auto* m = new QMenu(QString::fromUtf8(item.caption), parent ? static_cast<QWidget*>(parent) : bar);
+            m->setObjectName(name);
+            m->menuAction()->setObjectName(name);
+            if (parent)
+                parent->addMenu(m);
+            else
+                bar->addMenu(m);
+            menus[item.name] = m;
+            continue;
+        }
+        auto* a = new QAction(QString::fromUtf8(item.caption), this);
+        a->setObjectName(name);
+        a->setCheckable(item.checkable);
+        a->setChecked(item.checked);
+        a->setVisible(item.visible);
+        a->setEnabled(item.enabled);
+        if (*item.shortcut) {
+            const QString sc = QString::fromUtf8(item.shortcut);
+            a->setShortcut(sc == QLatin1String("Del") ? QKeySequence(QKeySequence::Delete)
+                                                      : QKeySequence(sc));
+        }
+        if (*item.group) {
+            auto& g = groups[item.group];
+            if (!g) g = new QActionGroup(this);
+            g->addAction(a);
+        }
+        if (parent)
+            parent->addAction(a);
+        else
+            bar->addAction(a);
+    }
+    for (const char* n : pending_items)
+        if (QAction* a = action(QString::fromUtf8(n))) a->setEnabled(false);
+    connect_menus();
+}
+
+void Commande::apply_menu_captions() {
+    for (const auto& item : commande_menu_items()) {
+        if (item.message == 0) continue;
+        const QString text = qs(ctx_.messages.message(item.message));
+        if (item.is_menu) {
+            if (QMenu* m = menu(QString::fromUtf8(item.name))) m->setTitle(text);
+        } else if (QAction* a = action(QString::fromUtf8(item.name))) {
+            a->setText(text);
+        }
+    }
+}
+
+void Commande::connect_menus() {
+    connect(action(QStringLiteral("fini")), &QAction::triggered, this, [this] { close(); });
+    connect(action(QStringLiteral("apropo")), &QAction::triggered, this, [this] { about_box(); });
+    connect(action(QStringLiteral("Fondgris")), &QAction::triggered, this,
+            [this] { set_page_colour(grey_page_); });
+    connect(action(QStringLiteral("Fondblanc")), &QAction::triggered, this,
+            [this] { set_page_colour(Qt::white); });
+    connect(action(QStringLiteral("utilnom")), &QAction::toggled, this,
+            [this](bool on) { nomenclature_->setVisible(on); });
+    for (int i = 0; i < 3; ++i) {
+        QAction* a = action(QStringLiteral("sélec(%1)").arg(i));
+        connect(a, &QAction::toggled, this, [this, a] { selection_filter_toggled(a); });
+    }
+}
+
+void Commande::selection_filter_toggled(QAction*) {
+    // At least one filter stays on: unticking the last one ticks the components again.
+    for (int i = 0; i < 3; ++i)
+        if (action(QStringLiteral("sélec(%1)").arg(i))->isChecked()) return;
+    action(QStringLiteral("sélec(1)"))->setChecked(true);
+}
+
+} // namespace pelor

@@ -1,0 +1,154 @@
+#include "common/file_lookup.h"
+#include "common/user_prompt.h"
+#include "document/course.h"
+#include "test_support.h"
+#include "ui/frame/commande.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace pelor;
+namespace fs = std::filesystem;
+
+namespace {
+
+macro_model zero_model() { return decode_macro(bytes(macro_record_length, 0)); }
+
+// A program home with the shipped message file and models, and one course.
+struct home_fixture {
+    test::temp_dir dir;
+    message_table messages;
+    session state;
+    scripted_prompt prompt;
+    int closed = 0;
+    trazel_context ctx{messages, state, prompt, nullptr, nullptr, {}};
+
+    home_fixture() {
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "texte.rst", dir / "texte.rst");
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Macrocop.mac", dir / "Macrocop.mac");
+        messages.read_messages(dir / "texte.rst", 1, 700);
+        state.home = dir.path();
+        state.course = {"Cours", "Initiation"};
+        state.course_directory = dir.path();
+        ctx.on_closed = [this] { ++closed; };
+    }
+};
+
+} // namespace
+
+TEST(Commande, LoadsAnEmptySchematicWithTheCaptionsOfTheMessages) {
+    home_fixture h;
+    Commande w(h.ctx);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_EQ(w.objectName(), "Commande");
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    // Title, course, message 209, then the untitled name.
+    const QString caption = w.windowTitle();
+    EXPECT_TRUE(caption.startsWith(QStringLiteral("PELORANDIX 3.0 Initiation") +
+                                   QString::fromStdString(h.messages.message(209))))
+        << caption.toStdString();
+    EXPECT_TRUE(caption.endsWith(QStringLiteral(" 1)"))) << caption.toStdString();
+    // Menu captions come from the message table.
+    EXPECT_EQ(w.menu(QStringLiteral("fichiers"))->title().toStdString(), h.messages.message(101));
+    EXPECT_EQ(w.action(QStringLiteral("fini"))->text().toStdString(), h.messages.message(110));
+    EXPECT_EQ(w.action(QStringLiteral("Simuler"))->text().toStdString(), h.messages.message(146));
+    EXPECT_FALSE(w.action(QStringLiteral("effaselec"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("enregistrer"))->isVisible());
+    EXPECT_TRUE(w.action(QStringLiteral("zoomc(1)"))->isChecked());
+    // The first open schematic and its tab.
+    auto* tabs = w.findChild<QTabBar*>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->count(), 1);
+    EXPECT_EQ(tabs->tabData(0).toString(), "A1");
+    EXPECT_EQ(tabs->tabText(0).toStdString(), h.messages.message(337) + "1");
+    EXPECT_EQ(w.action(QStringLiteral("schem(0)"))->text().toStdString(), h.messages.message(336) + "1");
+    // Empty live tables; the shipped models are loaded.
+    EXPECT_EQ(w.document().conductor_count, -1);
+    EXPECT_EQ(w.document().at(0, 0, 0).symbol, -1);
+    EXPECT_GT(w.macros().loaded, 3);
+    EXPECT_EQ(w.macros().models[2].columns, 2);
+    EXPECT_TRUE(w.sound_flag());
+    EXPECT_TRUE(h.prompt.log.empty());
+}
+
+TEST(Commande, ClosingAsksAndReturnsToTheStart) {
+    home_fixture h;
+    h.state.document_mode = mode_normal;
+    Commande w(h.ctx);
+    w.show();
+    w.document().instance_table[3][20] = 0; // a running timer
+
+    h.prompt.answers = {false};
+    EXPECT_FALSE(w.close()); // "No": the window stays
+    ASSERT_EQ(h.prompt.log.size(), 1u);
+    EXPECT_EQ(h.prompt.log[0].kind, "yes_no");
+    EXPECT_EQ(h.prompt.log[0].text, h.messages.message(236));
+    EXPECT_EQ(h.prompt.log[0].title, "PELORANDIX 3.0");
+    EXPECT_EQ(h.closed, 0);
+    EXPECT_EQ(h.state.document_mode, mode_normal);
+
+    h.prompt.answers = {true};
+    EXPECT_TRUE(w.close());
+    EXPECT_EQ(h.closed, 1);
+    EXPECT_EQ(h.state.document_mode, mode_exercise_by_number);
+    EXPECT_EQ(w.document().instance_table[3][20], -1);
+}
+
+TEST(Commande, AuthorModeClosesWithoutQuestionAndShowsTheAuthorSave) {
+    home_fixture h;
+    h.state.document_mode = mode_author;
+    Commande w(h.ctx);
+    EXPECT_TRUE(w.action(QStringLiteral("enregistrer"))->isVisible());
+    for (const char* n : {"enregistrersous", "nouveau", "enregistrer_normal", "ouvrirnormal"})
+        EXPECT_FALSE(w.action(QString::fromUtf8(n))->isVisible()) << n;
+    w.show();
+    EXPECT_TRUE(w.close());
+    EXPECT_TRUE(h.prompt.log.empty());
+    EXPECT_EQ(h.closed, 1);
+    EXPECT_EQ(h.state.document_mode, mode_exercise_by_number);
+}
+
+TEST(Commande, ExerciseModeDisablesNewAndClearAll) {
+    home_fixture h;
+    h.state.document_mode = mode_exercise_by_number;
+    Commande w(h.ctx);
+    EXPECT_FALSE(w.action(QStringLiteral("effacer"))->isEnabled());
+    EXPECT_FALSE(w.action(QStringLiteral("nouveau"))->isEnabled());
+}
+
+TEST(Commande, MissingModelsFileGivesNoModelsAndCreatesNothing) {
+    home_fixture h;
+    fs::remove(h.dir / "Macrocop.mac");
+    Commande w(h.ctx);
+    EXPECT_EQ(w.macros().loaded, 0);
+    EXPECT_EQ(w.macros().models[1], zero_model());
+    EXPECT_FALSE(fs::exists(h.dir / "Macrocop.mac"));
+    EXPECT_TRUE(h.prompt.log.empty());
+}
+
+TEST(Commande, AboutBoxAndPreferenceChecks) {
+    home_fixture h;
+    Commande w(h.ctx);
+    w.action(QStringLiteral("apropo"))->trigger();
+    ASSERT_EQ(h.prompt.log.size(), 1u);
+    EXPECT_EQ(h.prompt.log[0].title, h.messages.message(208) + "PELORANDIX 3.0");
+    EXPECT_NE(h.prompt.log[0].text.find("\nPELORANDIX 3.0\n"), std::string::npos);
+
+    // Unticking the last selection filter ticks the components again.
+    w.action(QStringLiteral("sélec(0)"))->setChecked(false);
+    w.action(QStringLiteral("sélec(2)"))->setChecked(false);
+    w.action(QStringLiteral("sélec(1)"))->setChecked(false);
+    EXPECT_TRUE(w.action(QStringLiteral("sélec(1)"))->isChecked());
+
+    w.action(QStringLiteral("Fondblanc"))->trigger();
+    EXPECT_EQ(w.page_colour(), QColor(Qt::white));
+    EXPECT_FALSE(w.action(QStringLiteral("Fondgris"))->isChecked());
+}
