@@ -33,6 +33,7 @@ public:
     // Number of records, a partial last record counting as one.
     std::int64_t record_count() const;
     std::size_t size_in_bytes() const { return data_.size(); }
+    const bytes& contents() const { return data_; }
 
     // Record k (k >= 1); the part past the end of the file reads as zeros.
     bytes read(std::int64_t k) const;
