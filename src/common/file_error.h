@@ -39,6 +39,9 @@ private:
 // Maps an operating-system error to the program's error numbers.
 int file_error_code_of(const std::error_code& ec);
 
+// A short French description of an error number, for command-line tools and logs.
+const char* file_error_summary(int code);
+
 // Throws a file_error for the current errno (after a failed open, read or write).
 [[noreturn]] void throw_file_error(const std::filesystem::path& path, const std::error_code& ec);
 

@@ -35,7 +35,7 @@ void message_table::read_messages(const std::filesystem::path& file, int first, 
     if (!std::filesystem::is_regular_file(file, ec)) {
         const bool missing = !std::filesystem::exists(file, ec);
         throw file_error(missing ? err_file_not_found : err_bad_file_name, file,
-                         file.string() + (missing ? ": fichier introuvable" : ": pas un fichier"));
+                         file.string() + (missing ? " : fichier introuvable" : " : pas un fichier"));
     }
     std::ifstream in(file, std::ios::binary);
     if (!in) throw_file_error(file, std::error_code(errno ? errno : EACCES, std::generic_category()));

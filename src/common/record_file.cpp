@@ -19,7 +19,7 @@ record_file::record_file(std::size_t record_length) : length_(record_length) {}
 bytes read_whole_file(const fs::path& path) {
     std::error_code ec;
     if (!fs::exists(path, ec)) {
-        throw file_error(err_file_not_found, path, path.string() + ": fichier introuvable");
+        throw file_error(err_file_not_found, path, path.string() + " : fichier introuvable");
     }
     if (fs::is_directory(path, ec)) throw_file_error(path, std::make_error_code(std::errc::is_a_directory));
     std::FILE* f = std::fopen(path.c_str(), "rb");
