@@ -1,0 +1,361 @@
+#include "symbols/symbole.h"
+
+#include "common/codepage.h"
+
+#include <cmath>
+#include <vector>
+
+namespace pelor {
+
+namespace {
+
+// Definition values beyond this distance from the cell centre are damaged data: the
+// element is skipped rather than handed to a device.
+constexpr double coordinate_limit = 1000.0;
+
+// Angles of the quarter turn, as the stored data was made with them.
+constexpr double quarter_turn = 4.71;
+constexpr double full_turn = 6.28;
+
+// Point sizes of the fixed-size targets.
+constexpr double panel_font_size = 8.25;      // preview, photo, palette label
+constexpr double palette_text_size = 6.0;     // symbol texts on the palette
+constexpr double printer_name_size = 6.75;    // functional name on a page
+constexpr double printer_terminal_size = 4.5; // terminal labels and texts on a page
+// The rotated-text routine prints nothing below this size.
+constexpr double smallest_text_size = 2.0;
+
+constexpr int vertical_map[17] = {0, 3, 4, 14, 13, 10, 12, 11, 9, 6, 7, 5, 8, 15, 16, 2, 1};
+
+constexpr double label_offsets[17][2] = {
+    {0, 0},      {-2.5, -1},  {2.5, -1},  {1.2, -2.5}, {1.2, 2.2},  {-2.5, -3},
+    {2.5, -3},   {2.5, 3},    {-2.5, 3},  {-2.8, -2.5}, {3.2, -2.5}, {-2.8, 2.2},
+    {3.2, 2.2},  {-2.5, 1},   {2.5, 1},   {-0.8, -2.5}, {-0.8, 2.2},
+};
+
+bool usable(double v) { return std::isfinite(v) && std::fabs(v) <= coordinate_limit; }
+
+// The characters (code points) of a UTF-8 text, each as its own bytes.
+std::vector<std::string_view> characters(std::string_view s) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t n = 1;
+        if ((b >> 5) == 6) n = 2;
+        else if ((b >> 4) == 14) n = 3;
+        else if ((b >> 3) == 30) n = 4;
+        if (i + n > s.size()) n = s.size() - i;
+        out.push_back(s.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+// "Arial" from 8 points up, "Small Fonts" below: the canvas's rule for every font it sets.
+std::string canvas_face(double symbol_size) { return symbol_size >= 8.0 ? "Arial" : "Small Fonts"; }
+
+// Maps definition points to the surface for one placement.
+struct placement {
+    double x = 0, y = 0;
+    bool vertical = false;
+
+    std::pair<double, double> at(double px, double py) const {
+        return vertical ? std::pair{x - py, y + px} : std::pair{x + px, y + py};
+    }
+};
+
+double turned_angle(double a) {
+    if (a >= 0.0) {
+        a += quarter_turn;
+        if (a > full_turn) a -= full_turn;
+    } else {
+        a -= quarter_turn;
+        if (a < -full_turn) a += full_turn;
+    }
+    return a;
+}
+
+void draw_set(Surface& s, const drawing_set& set, bool active, const placement& at,
+              rgb_colour colour) {
+    for (std::size_t i = 0; i < set.rectangles.size(); ++i) {
+        const auto& r = set.rectangles[i];
+        if (r[0] == 0.0f && r[2] == 0.0f) continue;
+        if (!usable(r[0]) || !usable(r[1]) || !usable(r[2]) || !usable(r[3])) continue;
+        const auto [x1, y1] = at.at(r[0], r[1]);
+        const auto [x2, y2] = at.at(r[2], r[3]);
+        s.rectangle(x1, y1, x2, y2, colour,
+                    active && i == 0 ? std::optional{colour_yellow} : std::nullopt);
+    }
+    for (std::size_t i = 0; i < set.arcs.size(); ++i) {
+        const auto& a = set.arcs[i];
+        if (a[2] == 0.0f) continue;
+        if (!usable(a[0]) || !usable(a[1]) || !usable(a[2])) continue;
+        if (!std::isfinite(a[3]) || !std::isfinite(a[4])) continue;
+        double start = a[3], end = a[4];
+        if (at.vertical) start = turned_angle(start), end = turned_angle(end);
+        const auto [cx, cy] = at.at(a[0], a[1]);
+        s.arc(cx, cy, std::fabs(a[2]), start, end, colour,
+              active && i == 0 ? std::optional{colour_yellow} : std::nullopt);
+    }
+    for (const auto& l : set.lines) {
+        // The first all-zero line ends the list; it is a point at the centre, which the
+        // devices draw as nothing.
+        if (l[0] == 0.0f && l[1] == 0.0f && l[2] == 0.0f && l[3] == 0.0f) break;
+        if (!usable(l[0]) || !usable(l[1]) || !usable(l[2]) || !usable(l[3])) continue;
+        const auto [x1, y1] = at.at(l[0], l[1]);
+        const auto [x2, y2] = at.at(l[2], l[3]);
+        s.line(x1, y1, x2, y2, colour);
+    }
+}
+
+void draw_name(Surface& s, const symbole_view& view, const symbol_definition& def, int symbo2,
+               const placement& at, std::string_view nomf, rgb_colour colour) {
+    if (view.target == symbole_target::canvas || view.target == symbole_target::printer) {
+        const std::string label = functional_name_label(nomf, symbo2);
+        if (label.empty()) return;
+        font_spec f;
+        if (view.target == symbole_target::canvas) {
+            f.face = canvas_face(view.sizes.symbol);
+            f.size = view.sizes.symbol * view.world_per_point;
+        } else {
+            f.size = printer_name_size * view.world_per_point;
+        }
+        s.set_font(f);
+        const double w = s.text_width(label);
+        const double h = s.text_height(label);
+        if (!at.vertical)
+            s.text(at.x + def.params[param_name_x] - w / 2, at.y + def.params[param_name_y],
+                   label, colour);
+        else
+            s.text(at.x - def.params[param_name_v_right] - w,
+                   at.y + def.params[param_name_v_y] - h / 2, label, colour);
+    } else if (view.target == symbole_target::palette && nomf != "-") {
+        const std::string& prefix = def.name_prefixes[0];
+        const std::string shown = fit_fixed(prefix, 2);
+        if (shown == "S " && (def.sub_kind < 3 || def.sub_kind == 19)) return;
+        if (trim(shown) == "TP" && def.sub_kind >= 11 && def.sub_kind <= 15) return;
+        if (trim(shown).empty()) return;
+        font_spec f;
+        f.bold = true;
+        f.size = panel_font_size * view.world_per_point;
+        s.set_font(f);
+        s.text(at.x - 4.5, at.y + 3.2, trim_right(shown), colour);
+    }
+}
+
+void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_definition& def,
+                          const placement& at, int rangc, rgb_colour colour) {
+    const bool canvas = view.target == symbole_target::canvas;
+    if (!canvas && view.target != symbole_target::printer) return;
+    if (canvas && !view.terminal_numbers) return;
+    if (rangc == 100 || def.behaviour_mode == 5 || def.behaviour_mode == 51) return;
+    const double points = canvas ? view.sizes.terminal : printer_terminal_size;
+    if (!(points >= smallest_text_size)) return;
+    // Placement is measured in the canvas's font, the text printed in Arial.
+    font_spec measure;
+    measure.face = canvas ? canvas_face(view.sizes.symbol) : "Arial";
+    measure.size = points * view.world_per_point;
+    font_spec print = measure;
+    print.face = "Arial";
+    for (int i = 1; i <= 16; ++i) {
+        const std::string& stored = def.terminal_labels[static_cast<std::size_t>(i)];
+        if (trim(stored).empty()) continue;
+        const std::string text = terminal_label_text(stored, rangc);
+        if (text.empty()) continue;
+        const double dx = label_offsets[i][0], dy = label_offsets[i][1];
+        s.set_font(measure);
+        const double w = s.text_width(text);
+        if (!at.vertical) {
+            const double top = at.y + dy - s.text_height("1");
+            s.set_font(print);
+            s.text(at.x + dx - w / 2, top, text, colour);
+        } else {
+            const double h = s.text_height(text);
+            s.set_font(print);
+            s.text(at.x - dy - h, at.y + dx + w / 2, text, colour, 90);
+        }
+    }
+}
+
+void draw_glyph(Surface& s, state_glyph g, double px, double py) {
+    if (g == state_glyph::triangle) {
+        s.line(px + 0.5, py - 0.5, px + 1, py + 0.5, colour_black);
+        s.line(px + 1, py + 0.5, px, py + 0.5, colour_black);
+        s.line(px, py + 0.5, px + 0.5, py - 0.5, colour_black);
+    } else if (g == state_glyph::star) {
+        s.line(px, py, px, py - 0.5, colour_black);
+        s.line(px, py, px - 0.5, py + 0.5, colour_black);
+        s.line(px, py, px + 0.5, py + 0.5, colour_black);
+    }
+}
+
+void draw_texts(Surface& s, const symbole_view& view, const symbol_definition& def,
+                const placement& at, int etat, rgb_colour colour) {
+    font_spec f;
+    switch (view.target) {
+    case symbole_target::canvas:
+        f.face = canvas_face(view.sizes.symbol);
+        f.size = view.sizes.terminal * view.world_per_point;
+        break;
+    case symbole_target::palette:
+        f.face = "Small Fonts";
+        f.size = palette_text_size * view.world_per_point;
+        break;
+    case symbole_target::preview:
+    case symbole_target::photo: f.size = panel_font_size * view.world_per_point; break;
+    case symbole_target::printer: f.size = printer_terminal_size * view.world_per_point; break;
+    }
+    s.set_font(f);
+    for (std::size_t i = 0; i < def.texts.size(); ++i) {
+        const state_text shown = symbol_text_for_state(trim(def.texts[i]), etat);
+        if (shown.text.empty() && shown.glyph == state_glyph::none) continue;
+        const double cx = def.text_places[i][1], cy = def.text_places[i][2];
+        if (!usable(cx) || !usable(cy)) continue;
+        const auto [px, py] = at.at(cx, cy);
+        if (shown.glyph != state_glyph::none) {
+            draw_glyph(s, shown.glyph, px, py);
+            continue;
+        }
+        const double w = s.text_width(shown.text), h = s.text_height(shown.text);
+        s.text(px - w / 2, py - h / 2, shown.text, colour);
+    }
+}
+
+} // namespace
+
+std::optional<zoom_font_sizes> font_sizes_for_zoom(int zoom) {
+    switch (zoom) {
+    case 0:
+    case 100: return zoom_font_sizes{4.5, 3.0};
+    case 150: return zoom_font_sizes{5.25, 3.75};
+    case 200: return zoom_font_sizes{6.75, 5.25};
+    case 250: return zoom_font_sizes{9.0, 6.0};
+    case 300: return zoom_font_sizes{10.5, 7.5};
+    case 350: return zoom_font_sizes{12.75, 8.25};
+    default: return std::nullopt;
+    }
+}
+
+symbole_view symbole_view::canvas(int zoom, bool terminal_numbers) {
+    symbole_view v;
+    v.target = symbole_target::canvas;
+    if (zoom == 0) zoom = 100;
+    if (const auto sizes = font_sizes_for_zoom(zoom)) v.sizes = *sizes;
+    if (zoom > 0) v.world_per_point = millimetres_per_point * 100.0 / zoom;
+    v.terminal_numbers = terminal_numbers;
+    return v;
+}
+
+namespace {
+symbole_view fixed_view(symbole_target target, double mm_per_unit) {
+    symbole_view v;
+    v.target = target;
+    if (std::isfinite(mm_per_unit) && mm_per_unit > 0) v.world_per_point = millimetres_per_point / mm_per_unit;
+    return v;
+}
+} // namespace
+
+symbole_view symbole_view::palette(double mm) { return fixed_view(symbole_target::palette, mm); }
+symbole_view symbole_view::preview(double mm) { return fixed_view(symbole_target::preview, mm); }
+symbole_view symbole_view::photo(double mm) { return fixed_view(symbole_target::photo, mm); }
+symbole_view symbole_view::printer(double mm) { return fixed_view(symbole_target::printer, mm); }
+
+int vertical_position(int p) { return p >= 1 && p <= 16 ? vertical_map[p] : 0; }
+
+int horizontal_position(int p) {
+    for (int i = 1; i <= 16; ++i)
+        if (vertical_map[i] == p) return i;
+    return 0;
+}
+
+std::optional<std::pair<double, double>> position_offset(int p) {
+    // Left side 5 1 13 8, right 6 2 14 7, top 9 15 3 10, bottom 11 16 4 12.
+    static constexpr double offsets[17][2] = {
+        {0, 0},  {-3, -1}, {3, -1}, {1, -3}, {1, 3},   {-3, -3}, {3, -3}, {3, 3}, {-3, 3},
+        {-3, -3}, {3, -3}, {-3, 3}, {3, 3},  {-3, 1}, {3, 1},   {-1, -3}, {-1, 3}};
+    if (p < 1 || p > 16) return std::nullopt;
+    return std::pair{offsets[p][0], offsets[p][1]};
+}
+
+std::string functional_name_label(std::string_view nomf, int symbo2) {
+    const auto ch = characters(nomf);
+    const bool programmable = nomf.substr(0, 2) == "Ze" && symbo2 != 165 && symbo2 != 169;
+    const bool blank_start = (ch.empty() || ch[0] == " ") && (ch.size() < 2 || ch[1] == " ");
+    if (programmable || trim(nomf) == "0" || blank_start) return {};
+    std::string label = trim(nomf);
+    if (label.find(' ') != std::string::npos) {
+        const auto lc = characters(label);
+        std::string cut;
+        for (std::size_t i = 0; i < lc.size(); ++i)
+            if (i != 1) cut += lc[i];
+        label = cut;
+    }
+    return label.empty() ? label : "-" + label;
+}
+
+std::string terminal_label_text(std::string_view label, int rangc) {
+    std::string t(label);
+    if (!t.empty() && t[0] == 'X') {
+        const auto ch = characters(label);
+        t = std::to_string(rangc) + (ch.size() > 1 ? std::string(ch[1]) : std::string());
+    }
+    if (!t.empty() && t[0] == '0') t.erase(0, 1);
+    return trim(t);
+}
+
+state_text symbol_text_for_state(std::string_view stored, int etat) {
+    const bool first = etat == 1 || etat == 2;
+    const bool second = etat == 3 || etat == 4;
+    if (stored == ".") return {first ? "GV " : second ? "PV " : ""};
+    if (stored == "..") return {first ? "Pn " : second ? "Pn/2 " : ""};
+    if (stored == ":")
+        return {"", first ? state_glyph::triangle : second ? state_glyph::star : state_glyph::none};
+    return {std::string(stored)};
+}
+
+std::optional<connection_points> symbole(Surface& surface, const symbole_view& view,
+                                         std::span<const symbol_definition> table, int symbo2,
+                                         double x, double y, rgb_colour couleur, int orien,
+                                         std::string_view nomf, int etat, int rangc,
+                                         double feuil) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+    if (view.target == symbole_target::canvas) {
+        if (std::isfinite(feuil)) x += 160.0 * feuil;
+        if (x > view.visible_left + view.visible_width + 10 || x < view.visible_left)
+            return std::nullopt;
+    }
+    if (symbo2 < 0 || static_cast<std::size_t>(symbo2) >= table.size()) return std::nullopt;
+    const symbol_definition& def = table[static_cast<std::size_t>(symbo2)];
+    const placement at{x, y, orien == 1};
+    const bool graphics = view.half != symbole_half::texts;
+    const bool texts = view.half != symbole_half::graphics;
+    // Printed pages show the rest drawing.
+    if (view.target == symbole_target::printer) etat = 0;
+
+    if (texts) draw_name(surface, view, def, symbo2, at, nomf, couleur);
+    if (graphics && etat >= 0 && etat <= 4) {
+        const std::size_t set = etat == 0 ? 0 : (etat == 1 || etat == 3) ? 1 : 2;
+        draw_set(surface, def.sets[set], set != 0, at, couleur);
+    }
+    connection_points points{};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const int p = def.connection_list[i];
+        const int valid = p >= 1 && p <= 16 ? p : 0;
+        points[i] = at.vertical ? vertical_position(valid) : valid;
+    }
+    if (texts) {
+        draw_terminal_labels(surface, view, def, at, rangc, couleur);
+        draw_texts(surface, view, def, at, etat, couleur);
+        if (view.target == symbole_target::palette) {
+            font_spec f;
+            f.bold = true;
+            f.size = panel_font_size * view.world_per_point;
+            surface.set_font(f);
+        }
+    }
+    surface.set_line_width(1);
+    return points;
+}
+
+} // namespace pelor
