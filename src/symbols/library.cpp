@@ -1,0 +1,150 @@
+#include "symbols/library.h"
+
+#include "common/codepage.h"
+#include "common/file_error.h"
+#include "common/file_lookup.h"
+#include "common/numerics.h"
+#include "symbols/symbol_file.h"
+
+#include <algorithm>
+
+namespace pelor {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t caption_length = 20;
+constexpr std::size_t code_length = 3;
+
+record_file load_quietly(const fs::path& file, std::size_t length) {
+    try {
+        return record_file::load_or_empty(file, length);
+    } catch (const file_error&) {
+        return record_file(length);
+    }
+}
+
+} // namespace
+
+int library_menu_file::code_value(int s, int j) const {
+    if (s < 0 || s >= menu_section_slots || j < 0 || j >= menu_code_slots) return 0;
+    const double v = vb_val(codes[s][j]);
+    if (!(v > -32768.0 && v < 32768.0)) return 0;
+    return static_cast<int>(v);
+}
+
+bool library_menu_file::section_takes(int s, int library_section) const {
+    for (int j = 0; j < menu_matching_codes; ++j)
+        if (code_value(s, j) == library_section) return true;
+    return false;
+}
+
+library_menu_file decode_menu(std::span<const std::uint8_t> record) {
+    record_reader in(record);
+    library_menu_file m;
+    m.section_count = in.i16();
+    for (auto& c : m.captions) c = in.text(caption_length);
+    // codes (0..20, 0..5), first index fastest
+    for (int j = 0; j < menu_code_slots; ++j)
+        for (int s = 0; s < menu_section_slots; ++s) m.codes[s][j] = in.text(code_length);
+    for (auto& f : m.enable_flags) f = in.i16();
+    return m;
+}
+
+bytes encode_menu(const library_menu_file& m) {
+    record_writer out(menu_record_length);
+    out.i16(static_cast<std::int16_t>(m.section_count));
+    for (const auto& c : m.captions) out.text(c, caption_length);
+    for (int j = 0; j < menu_code_slots; ++j)
+        for (int s = 0; s < menu_section_slots; ++s) out.text(m.codes[s][j], code_length);
+    for (int f : m.enable_flags) out.i16(static_cast<std::int16_t>(f));
+    return out.record();
+}
+
+library_menu_file read_menu(const fs::path& course_dir) {
+    const record_file f = load_quietly(resolve_nocase(course_dir, "bibli.su"), menu_record_length);
+    return decode_menu(f.read(1));
+}
+
+void write_menu(const fs::path& file, const library_menu_file& menu) {
+    write_file_atomic(file, encode_menu(menu));
+}
+
+symbol_help decode_help(std::span<const std::uint8_t> record) {
+    record_reader in(record);
+    symbol_help h;
+    h.description = trim(in.text(help_text_length));
+    h.behaviour = trim(in.text(help_text_length));
+    return h;
+}
+
+bytes encode_help(const symbol_help& help) {
+    record_writer out(help_record_length);
+    out.text(help.description, help_text_length);
+    out.text(help.behaviour, help_text_length);
+    return out.record();
+}
+
+symbol_help read_help(const fs::path& home, int k) {
+    if (k < 0) return {};
+    const record_file f = load_quietly(resolve_nocase(home, "biblio1.aid"), help_record_length);
+    if (static_cast<std::int64_t>(k) >= f.record_count()) return {};
+    return decode_help(f.read(k + 1));
+}
+
+int load_library_file(const fs::path& file, std::vector<symbol_definition>& table, int first,
+                      int max_records) {
+    const record_file f = record_file::load_or_empty(file, symbol_record_length);
+    const std::int64_t available = f.record_count();
+    int read = 0;
+    for (int k = 1; k <= max_records; ++k) {
+        if (k > available) break;
+        const int entry = first + k - 1;
+        if (entry < 0 || entry >= static_cast<int>(table.size())) break;
+        symbol_definition def = read_symbol(f, k);
+        sanitize_symbol(def);
+        const bool end = is_end_record(def);
+        table[entry] = std::move(def);
+        ++read;
+        if (end) break;
+    }
+    return read;
+}
+
+trazel_library load_trazel_library(const fs::path& home, const fs::path& course_dir) {
+    trazel_library lib;
+    lib.table.resize(trazel_table_size);
+    lib.menu = read_menu(course_dir);
+    try {
+        lib.library_count = load_library_file(resolve_nocase(home, "biblio.sym"), lib.table, 0,
+                                              library_max_records);
+    } catch (const file_error&) {
+        lib.library_count = 0; // ignored: the library keeps what was read (nothing)
+    }
+    try {
+        const fs::path perso = resolve_nocase(home, "perso");
+        lib.custom_count = load_library_file(resolve_nocase(perso, "bibliop.sym"), lib.table,
+                                             custom_first_entry, library_max_records);
+        lib.custom_ok = true;
+    } catch (const file_error&) {
+        lib.custom_ok = false;
+    }
+    return lib;
+}
+
+glyphor_library load_glyphor_library(const fs::path& folder) {
+    glyphor_library lib;
+    lib.table.resize(glyphor_table_size);
+    try {
+        const int n = load_library_file(resolve_nocase(folder, "bibliop.sym"), lib.table, 1,
+                                        glyphor_max_records);
+        if (n > 0 && is_end_record(lib.table[n])) lib.end_record = n;
+        lib.ok = true;
+    } catch (const file_error&) {
+        lib.ok = false;
+    }
+    return lib;
+}
+
+} // namespace pelor
