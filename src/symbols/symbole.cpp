@@ -16,6 +16,8 @@ constexpr double coordinate_limit = 1000.0;
 // Angles of the quarter turn, as the stored data was made with them.
 constexpr double quarter_turn = 4.71;
 constexpr double full_turn = 6.28;
+// Stored angles lie within one turn either way; beyond it the arc is damaged data.
+constexpr double angle_limit = 6.3;
 
 // Point sizes of the fixed-size targets.
 constexpr double panel_font_size = 8.25;      // preview, photo, palette label
@@ -91,7 +93,7 @@ void draw_set(Surface& s, const drawing_set& set, bool active, const placement& 
         const auto& a = set.arcs[i];
         if (a[2] == 0.0f) continue;
         if (!usable(a[0]) || !usable(a[1]) || !usable(a[2])) continue;
-        if (!std::isfinite(a[3]) || !std::isfinite(a[4])) continue;
+        if (!(std::fabs(a[3]) <= angle_limit) || !(std::fabs(a[4]) <= angle_limit)) continue;
         double start = a[3], end = a[4];
         if (at.vertical) start = turned_angle(start), end = turned_angle(end);
         const auto [cx, cy] = at.at(a[0], a[1]);
