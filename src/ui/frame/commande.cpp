@@ -5,6 +5,7 @@
 #include "common/file_lookup.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
+#include "ui/document/ouvrirfichier.h"
 #include "ui/frame/attente.h"
 
 #include <QAction>
@@ -24,7 +25,8 @@
 
 namespace pelor {
 
-Commande::Commande(trazel_context& ctx, QWidget* parent) : QMainWindow(parent), ctx_(ctx) {
+Commande::Commande(trazel_context& ctx, QWidget* parent)
+    : QMainWindow(parent), ctx_(ctx), docs_(ctx.state.home) {
     setObjectName(QStringLiteral("Commande"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     build_widgets();
@@ -87,6 +89,7 @@ void Commande::build_widgets() {
     outer->addWidget(comment_strip_);
 
     setCentralWidget(central);
+    file_dialog_ = new ouvrirfichier(ctx_.messages, ctx_.prompt, this);
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Etiquette1"));
     statusBar()->addWidget(status_, 1);
@@ -97,8 +100,11 @@ void Commande::load() {
     grey_page_ = palette().color(QPalette::Window);
     page_colour_ = grey_page_;
 
-    // 2. Preferences: read with the preferences file (not part of this build yet); the
-    //    design states of the menus stand.
+    // 2. Preferences: the menus' check marks, page colour, zoom, title-block defaults.
+    if (!read_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"), prefs_, doc_.title.name,
+                          doc_.title.first_name))
+        status_->setText(QStringLiteral("pelor.ini introuvable : préférences par défaut"));
+    apply_preferences();
 
     // 3. Empty dynamic tables.
     doc_.clear();
@@ -156,7 +162,7 @@ void Commande::load() {
     setWindowState(windowState() | Qt::WindowMaximized);
 
     // 13. Canvas background.
-    set_page_colour(page_colour_);
+    set_page_colour(prefs_.white_page ? QColor(Qt::white) : grey_page_);
 
     // 15. Empty grid.
     clear_cell_grid(doc_.cell_grid);
@@ -176,14 +182,7 @@ void Commande::load() {
     status_->clear();
 
     // 23. First open schematic and its tab.
-    if (QAction* first = action(QStringLiteral("schem(0)"))) {
-        first->setText(qs(ctx_.messages.message(336)) + QStringLiteral("1"));
-        first->setChecked(true);
-        first->setVisible(true);
-    }
-    while (tab_strip_->count() > 0) tab_strip_->removeTab(0);
-    tab_strip_->addTab(qs(ctx_.messages.message(337)) + QStringLiteral("1"));
-    tab_strip_->setTabData(0, QStringLiteral("A1"));
+    refresh_schematic_list();
 
     comment_strip_->setPlainText(qs(doc_.title.comments));
     nomenclature_->setVisible(action(QStringLiteral("utilnom"))->isChecked());
@@ -194,10 +193,12 @@ void Commande::rebuild_caption() {
                           ctx_.state.document_mode == mode_exercise_file;
     std::string caption = application_title + " " + trim(ctx_.state.course.name) +
                           ctx_.messages.message(exercise ? 210 : 209);
-    if (file_name_.empty())
-        caption += "(" + trim_right(ctx_.messages.message(337)) + " 1)";
+    const open_entry& e = docs_.active();
+    if (e.file.empty())
+        caption += trim(doc_.title.title) + (trim(doc_.title.title).empty() ? "" : " ") + "(" +
+                   trim_right(ctx_.messages.message(337)) + " " + std::to_string(e.number) + ")";
     else
-        caption += trim(doc_.title.title) + " (" + file_name_ + ")";
+        caption += trim(doc_.title.title) + " (" + e.file.filename().string() + ")";
     setWindowTitle(qs(caption));
 }
 
@@ -227,12 +228,19 @@ void Commande::about_box() {
 }
 
 void Commande::closeEvent(QCloseEvent* event) {
-    // 1. Preferences are written with the preferences file (not part of this build yet).
+    // 1. Preferences.
+    collect_preferences();
+    try {
+        write_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"), prefs_);
+    } catch (const file_error& e) {
+        show_file_error(e.code());
+    }
 
     if (mode_at_load_ == mode_author) {
         // 2. Author work: no question.
         stop_all_timers();
         if (ctx_.splash) ctx_.splash->show_now();
+        for (const auto& e : docs_.entries()) delete_working_copy(ctx_.state.home, e.number);
         doc_.title.first_name.clear();
         if (ctx_.splash) ctx_.splash->hide();
         ctx_.state.document_mode = mode_exercise_by_number;
@@ -248,7 +256,11 @@ void Commande::closeEvent(QCloseEvent* event) {
         return;
     }
 
-    // 4. Saving the open schematics comes with the schematic files.
+    // 4. Every open schematic, the active one first: save it if wanted, then close it.
+    if (!ask_save_before_closing()) {
+        event->ignore();
+        return;
+    }
 
     // 5. Timers, splash, end sound.
     stop_all_timers();

@@ -4,6 +4,8 @@
 #include "common/message_table.h"
 #include "common/user_prompt.h"
 #include "document/macro_table.h"
+#include "document/open_schematics.h"
+#include "document/preferences.h"
 #include "document/schematic.h"
 #include "document/session.h"
 
@@ -23,6 +25,7 @@ class QToolButton;
 namespace pelor {
 
 class attente;
+class ouvrirfichier;
 class sound_player;
 
 // What the window needs from the program: loaded once, passed by reference.
@@ -58,11 +61,26 @@ public:
     // exercises), then the file's title and name, or the untitled name.
     void rebuild_caption();
 
-    // The file name of the active schematic; empty while untitled.
-    std::string file_name() const { return file_name_; }
+    // The open schematics; the active one is in document().
+    const open_schematics& schematics() const { return docs_; }
+    const preferences& prefs() const { return prefs_; }
+    ouvrirfichier& file_dialog() { return *file_dialog_; }
+
+    // File commands (also reached from the menus and the tab strip).
+    void new_schematic();
+    void open_schematic();
+    // Saves under a name; with keep_name, under the active schematic's name when it has one.
+    // Returns true when the schematic was written.
+    bool save_schematic_as(bool keep_name);
+    void close_schematic();
+    void switch_schematic(int k);
+    void edit_title_block();
+    // Working copies left by an earlier run come back (once, at the first activation).
+    void recover_working_copies();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void load();
@@ -75,6 +93,14 @@ private:
     void about_box();
     void selection_filter_toggled(QAction* changed);
     void stop_all_timers();
+    void apply_preferences();
+    void collect_preferences();
+    void write_name_defaults_if_changed();
+    void refresh_schematic_list();
+    void after_document_change();
+    void show_read_report(const read_report& report);
+    void show_file_error(int code);
+    bool ask_save_before_closing();
 
     trazel_context& ctx_;
     schematic doc_;
@@ -84,7 +110,12 @@ private:
     bool sound_flag_ = false;
     QColor grey_page_;
     QColor page_colour_;
-    std::string file_name_;
+    open_schematics docs_;
+    preferences prefs_;
+    bool defaults_changed_ = false;
+    bool recovered_ = false;
+    ouvrirfichier* file_dialog_ = nullptr;
+    std::vector<QAction*> schem_actions_;
 
     QTabBar* tab_strip_ = nullptr;
     QToolButton* close_button_ = nullptr;

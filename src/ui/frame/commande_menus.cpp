@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QListWidget>
+#include <QTabBar>
+#include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -18,8 +20,7 @@ namespace pelor {
 namespace {
 // Items whose commands come with later parts of the program: shown, but not available.
 const char* const pending_items[] = {
-    "nouveau", "ouvrirnormal", "enregistrer", "enregistrer_normal", "enregistrersous",
-    "fermerschéma", "cartouch", "imprim", "Apercu", "copschema", "effacer", "renumeroter",
+    "enregistrer", "imprim", "Apercu", "copschema", "effacer", "renumeroter",
     "copprespap", "zoomplus", "zoommoins", "paged(0)", "paged(1)", "paged(2)", "folio_bornier",
     "Choix_photo", "Simuler",
 };
@@ -94,6 +95,20 @@ void Commande::apply_menu_captions() {
 
 void Commande::connect_menus() {
     connect(action(QStringLiteral("fini")), &QAction::triggered, this, [this] { close(); });
+    connect(action(QStringLiteral("nouveau")), &QAction::triggered, this, [this] { new_schematic(); });
+    connect(action(QStringLiteral("ouvrirnormal")), &QAction::triggered, this, [this] { open_schematic(); });
+    connect(action(QStringLiteral("enregistrer_normal")), &QAction::triggered, this,
+            [this] { save_schematic_as(true); });
+    connect(action(QStringLiteral("enregistrersous")), &QAction::triggered, this,
+            [this] { save_schematic_as(false); });
+    connect(action(QStringLiteral("fermerschéma")), &QAction::triggered, this, [this] { close_schematic(); });
+    connect(close_button_, &QToolButton::clicked, this, [this] { close_schematic(); });
+    connect(action(QStringLiteral("cartouch")), &QAction::triggered, this, [this] { edit_title_block(); });
+    connect(tab_strip_, &QTabBar::tabBarClicked, this, [this](int index) {
+        if (index < 0) return;
+        const QString key = tab_strip_->tabData(index).toString();
+        if (key.startsWith(QLatin1Char('A'))) switch_schematic(key.mid(1).toInt());
+    });
     connect(action(QStringLiteral("apropo")), &QAction::triggered, this, [this] { about_box(); });
     connect(action(QStringLiteral("Fondgris")), &QAction::triggered, this,
             [this] { set_page_colour(grey_page_); });
