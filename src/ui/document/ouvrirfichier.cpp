@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStorageInfo>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -145,7 +146,10 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
         if (current_) show_preview(*current_, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     });
 
-    directory_ = fs::current_path();
+    // The user's own folder to begin with; afterwards the dialog stays where it was left.
+    directory_ = fs::path(ss(QDir::homePath()));
+    std::error_code ec;
+    if (directory_.empty() || !fs::is_directory(directory_, ec)) directory_ = fs::current_path(ec);
 }
 
 void ouvrirfichier::set_directory(const fs::path& dir) {
@@ -159,6 +163,7 @@ std::string ouvrirfichier::file_name() const { return ss(name_->text()); }
 
 bool ouvrirfichier::run() {
     activate();
+    adjustSize();
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     return exec() == QDialog::Accepted;
 }
@@ -211,13 +216,16 @@ void ouvrirfichier::refresh_lists() {
     }
     std::sort(files.begin(), files.end());
     std::sort(dirs.begin(), dirs.end());
-    for (const auto& f : files) files_->addItem(qs(f));
+    const QIcon file_icon = style()->standardIcon(QStyle::SP_FileIcon);
+    const QIcon folder_icon = style()->standardIcon(QStyle::SP_DirIcon);
+    for (const auto& f : files) files_->addItem(new QListWidgetItem(file_icon, qs(f)));
     if (directory_.has_parent_path() && directory_ != directory_.root_path()) {
-        auto* up = new QListWidgetItem(QStringLiteral(".."), folders_);
+        auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent),
+                                       QStringLiteral(".."), folders_);
         up->setData(Qt::UserRole, qpath(directory_.parent_path()));
     }
     for (const auto& d : dirs) {
-        auto* item = new QListWidgetItem(qs(d), folders_);
+        auto* item = new QListWidgetItem(folder_icon, qs(d), folders_);
         item->setData(Qt::UserRole, qpath(directory_ / d));
     }
 }
