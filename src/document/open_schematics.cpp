@@ -1,5 +1,7 @@
 #include "document/open_schematics.h"
 
+#include "document/custom_symbols.h"
+
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
@@ -107,7 +109,9 @@ std::string open_schematics::display_name(const open_entry& e, const message_tab
 
 bool open_schematics::save_working_copy(schematic& live) {
     try {
-        write_family(working_copy_path(home_, active_), family_kind::sch, encode_family(live));
+        const fs::path p = working_copy_path(home_, active_);
+        if (symbols_) save_custom_symbols(p, live, *symbols_);
+        write_family(p, family_kind::sch, encode_family(live));
         return true;
     } catch (const file_error&) {
         return false;
@@ -118,6 +122,7 @@ void open_schematics::load_working_copy(int k, schematic& live, read_report& rep
     const fs::path p = working_copy_path(home_, k);
     try {
         live = read_schematic(p, report);
+        if (symbols_) restore_custom_symbols(p, live, *symbols_);
     } catch (const file_error& e) {
         report.errors.push_back({p, e.code()});
         live.clear();

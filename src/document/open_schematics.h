@@ -6,6 +6,7 @@
 #include "common/message_table.h"
 #include "document/schematic.h"
 #include "document/schematic_file.h"
+#include "symbols/symbol_definition.h"
 
 #include <filesystem>
 #include <string>
@@ -70,11 +71,15 @@ public:
     // The highest number in use plus one.
     int next_number() const;
 
+    // The symbol table whose custom symbols travel with the working copies (optional).
+    void use_symbol_table(std::vector<symbol_definition>* table) { symbols_ = table; }
+
 private:
     open_entry* find(int k);
     std::filesystem::path home_;
     std::vector<open_entry> entries_;
     int active_ = 1;
+    std::vector<symbol_definition>* symbols_ = nullptr;
 };
 
 } // namespace pelor

@@ -167,7 +167,9 @@ void Commande::load() {
     // 15. Empty grid.
     clear_cell_grid(doc_.cell_grid);
 
-    // 16-18. Library and library menu: come with the symbol library.
+    // 16. The symbol library and the custom library; the library menu is built from it.
+    lib_ = load_trazel_library(ctx_.state.home, ctx_.state.course_directory);
+    docs_.use_symbol_table(&lib_.table);
     if (QMenu* lib = menu(QStringLiteral("biblio"))) lib->setEnabled(false);
 
     // 19. Names.

@@ -8,6 +8,7 @@
 #include "document/preferences.h"
 #include "document/schematic.h"
 #include "document/session.h"
+#include "symbols/library.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -49,6 +50,7 @@ public:
     schematic& document() { return doc_; }
     const schematic& document() const { return doc_; }
     const macro_table& macros() const { return macros_; }
+    const trazel_library& library() const { return lib_; }
     bool sound_flag() const { return sound_flag_; }
     QColor page_colour() const { return page_colour_; }
     int mode_at_load() const { return mode_at_load_; }
@@ -105,6 +107,7 @@ private:
     trazel_context& ctx_;
     schematic doc_;
     macro_table macros_;
+    trazel_library lib_;
     cell editing_buffer_;
     int mode_at_load_ = mode_normal;
     bool sound_flag_ = false;

@@ -6,6 +6,7 @@
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
+#include "document/custom_symbols.h"
 #include "document/file_names.h"
 #include "document/schematic_file.h"
 #include "ui/common/qt_text.h"
@@ -192,6 +193,7 @@ void Commande::open_schematic() {
     schematic loaded;
     try {
         loaded = read_schematic(p, report);
+        restore_custom_symbols(p, loaded, lib_.table);
     } catch (const file_error& e) {
         QApplication::restoreOverrideCursor();
         show_file_error(e.code());
@@ -236,6 +238,7 @@ bool Commande::save_schematic_as(bool keep_name) {
             p = file_dialog_->chosen_path();
         }
         try {
+            save_custom_symbols(p, doc_, lib_.table);
             save_schematic(p, doc_);
             docs_.active().file = p;
             if (!exo) docs_.active().mode = mode_normal;
