@@ -4,7 +4,9 @@
 #include "cli/json_writer.h"
 #include "common/codepage.h"
 #include "common/file_error.h"
+#include "document/custom_symbols.h"
 #include "document/schematic_file.h"
+#include "symbols/library.h"
 
 #include <iostream>
 
@@ -18,7 +20,7 @@ std::vector<long long> ints(const auto& container, std::size_t from = 0) {
     return v;
 }
 
-void dump_cells(json_writer& j, const schematic& s) {
+void dump_cells(json_writer& j, const schematic& s, const std::vector<symbol_definition>& table) {
     j.begin_array("cells");
     for (int f = 0; f < folio_count; ++f)
         for (int c = 0; c < grid_columns; ++c)
@@ -31,6 +33,8 @@ void dump_cells(json_writer& j, const schematic& s) {
                 j.value("column", c);
                 j.value("row", r);
                 j.value("symbol", x.symbol);
+                if (x.symbol >= 0 && x.symbol < static_cast<int>(table.size()))
+                    j.value("symbol_description", trim(table[x.symbol].description));
                 j.value("orientation", x.orientation);
                 j.int_array("cell_values", ints(x.cell_values, 1));
                 j.value("instance", x.instance);
@@ -141,8 +145,12 @@ int dump(const cli_context& ctx) {
         return 2;
     }
     read_report report;
-    const schematic s = read_schematic(ctx.args[0], report);
+    schematic s = read_schematic(ctx.args[0], report);
     print_report(report);
+    // Symbols are described from this installation's libraries, custom symbols matched
+    // through the .syp files beside the schematic.
+    trazel_library lib = load_trazel_library(ctx.home, ctx.home);
+    restore_custom_symbols(ctx.args[0], s, lib.table);
     json_writer j(std::cout);
     j.begin_object();
     j.value("file", ctx.args[0]);
@@ -152,7 +160,7 @@ int dump(const cli_context& ctx) {
     j.value("title", trim(s.title.title));
     j.value("comments", trim(s.title.comments));
     j.end_object();
-    dump_cells(j, s);
+    dump_cells(j, s, lib.table);
     dump_conductors(j, s);
     dump_tables(j, s);
     j.end_object();
@@ -167,6 +175,10 @@ int convert(const cli_context& ctx) {
     read_report report;
     schematic s = read_schematic(ctx.args[0], report);
     print_report(report);
+    // As "Enregistrer sous": the custom symbols go beside the new file too.
+    trazel_library lib = load_trazel_library(ctx.home, ctx.home);
+    restore_custom_symbols(ctx.args[0], s, lib.table);
+    save_custom_symbols(ctx.args[1], s, lib.table);
     save_schematic(ctx.args[1], s);
     return 0;
 }

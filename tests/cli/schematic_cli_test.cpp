@@ -59,7 +59,7 @@ TEST(SchematicCli, DumpShowsTheSchematicFieldByField) {
     const auto r = run_cli("dump " + (dir / "plan.sch").string());
     ASSERT_EQ(r.status, 0) << r.out;
     for (const char* expected :
-         {"\"title\": \"Télérupteur\"", "\"folio\": 1", "\"functional_name\": \"KM001\"",
+         {"\"title\": \"Télérupteur\"", "\"folio\": 1", "\"symbol_description\": \"", "\"functional_name\": \"KM001\"",
           "\"cell_values\": [5, 6, 0, 0, 0, 0, 0, 0]", "\"conductor_count\": 101",
           "\"number\": 101", "\"name\": \"Nom cent un\""})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
