@@ -28,7 +28,7 @@ namespace fs = std::filesystem;
 struct sheet_options {
     fs::path out;
     int zoom = 150;
-    double scale = 0;         // magnification of the screen size; 0 = by default
+    double scale = 0;          // magnification of the screen size; 0 = by default
     std::optional<int> symbol; // one symbol, drawn large
     int first = 0, last = 400; // entries shown
     fs::path course;           // course folder for the section captions
@@ -36,9 +36,9 @@ struct sheet_options {
 
 // Layout of the sheet, in world units (millimetres at 100 %).
 constexpr double margin = 5;
-constexpr double text_width = 50;   // index, description and facts
-constexpr double cell = 10;         // one cell
-constexpr double cell_step = 12;    // cell and gap
+constexpr double text_width = 50; // index, description and facts
+constexpr double cell = 10;       // one cell
+constexpr double cell_step = 12;  // cell and gap
 constexpr double orientation_gap = 4;
 constexpr double row_height = 14;
 constexpr double header_height = 12;
@@ -177,8 +177,8 @@ void draw_entry(Surface& s, const sheet& sh, const symbole_view& view,
             s.set_line_style(line_style::dot);
             s.rectangle(cx - cell / 2, cy - cell / 2, cx + cell / 2, cy + cell / 2, frame_colour);
             s.set_line_style(line_style::solid);
-            const auto points = symbole(s, view, table, index, cx, cy, colour_black, o, name,
-                                        states[c], 1, 0);
+            const auto points =
+                symbole(s, view, table, index, cx, cy, colour_black, o, name, states[c], 1, 0);
             if (!points) continue;
             for (int p : *points)
                 if (const auto off = position_offset(p))
@@ -207,18 +207,22 @@ int render(const sheet_options& opt, const fs::path& home) {
         sh.entries.push_back(n);
     } else {
         const auto take = [&](int e) {
-            if (e >= opt.first && e <= opt.last && !is_end_record(lib.table[static_cast<std::size_t>(e)]))
+            if (e >= opt.first && e <= opt.last &&
+                !is_end_record(lib.table[static_cast<std::size_t>(e)]))
                 sh.entries.push_back(e);
         };
-        for (int k = 0; k < std::min(lib.library_count, custom_first_entry); ++k) take(k);
-        for (int k = 0; k < lib.custom_count; ++k) take(custom_first_entry + k);
+        for (int k = 0; k < std::min(lib.library_count, custom_first_entry); ++k)
+            take(k);
+        for (int k = 0; k < lib.custom_count; ++k)
+            take(custom_first_entry + k);
     }
     if (sh.entries.empty()) {
         std::cerr << "erreur : la bibliothèque de " << home.string() << " est vide\n";
         return 1;
     }
     for (int e : sh.entries)
-        sh.state_columns = std::max(sh.state_columns, states_of(lib.table[static_cast<std::size_t>(e)]).size());
+        sh.state_columns =
+            std::max(sh.state_columns, states_of(lib.table[static_cast<std::size_t>(e)]).size());
     sh.columns = sh.entries.size() > 24 ? 2 : 1;
 
     const symbole_view view = symbole_view::canvas(opt.zoom);
@@ -230,8 +234,8 @@ int render(const sheet_options& opt, const fs::path& home) {
     // Keep the picture within what an image can hold.
     ppu = std::min(ppu, 30000.0 / std::max(width, height));
 
-    QImage image(static_cast<int>(std::ceil(width * ppu)), static_cast<int>(std::ceil(height * ppu)),
-                 QImage::Format_RGB32);
+    QImage image(static_cast<int>(std::ceil(width * ppu)),
+                 static_cast<int>(std::ceil(height * ppu)), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -240,8 +244,8 @@ int render(const sheet_options& opt, const fs::path& home) {
         painter.setTransform(QtSurface::world_transform(0, 0, ppu));
         QtSurface s(painter);
         s.set_font(font_of(9, view, true));
-        const std::string count = std::to_string(sh.entries.size()) +
-                                  (sh.entries.size() > 1 ? " symboles" : " symbole");
+        const std::string count =
+            std::to_string(sh.entries.size()) + (sh.entries.size() > 1 ? " symboles" : " symbole");
         s.text(margin, 1, "Bibliothèque : " + count + ", zoom " + std::to_string(opt.zoom) + " %",
                colour_black);
         for (int c = 0; c < sh.columns; ++c)
@@ -274,7 +278,8 @@ int run_library(const cli_context& ctx) {
         } else if (a[i] == "--zoom" && has_value) {
             const auto z = parse_int(a[++i]);
             if (!z || !font_sizes_for_zoom(*z) || *z == 0) {
-                std::cerr << "erreur : zoom " << a[i] << " inconnu (100, 150, 200, 250, 300 ou 350)\n";
+                std::cerr << "erreur : zoom " << a[i]
+                          << " inconnu (100, 150, 200, 250, 300 ou 350)\n";
                 return 2;
             }
             opt.zoom = *z;

@@ -51,7 +51,9 @@ double recording_surface::text_width(std::string_view text) const {
     return 0.5 * font_.size * static_cast<double>(utf8_length(text));
 }
 
-double recording_surface::text_height(std::string_view) const { return font_.size; }
+double recording_surface::text_height(std::string_view) const {
+    return font_.size;
+}
 
 void recording_surface::text(double x, double y, std::string_view text, rgb_colour colour,
                              int rotation) {

@@ -29,7 +29,7 @@ struct draw_call {
 };
 
 class recording_surface : public Surface {
-public:
+  public:
     void line(double x1, double y1, double x2, double y2, rgb_colour colour) override;
     void rectangle(double x1, double y1, double x2, double y2, rgb_colour colour,
                    std::optional<rgb_colour> fill = std::nullopt) override;
@@ -50,7 +50,7 @@ public:
     std::vector<draw_call> of_kind(draw_kind kind) const;
     void clear() { calls_.clear(); }
 
-private:
+  private:
     draw_call make(draw_kind kind) const;
 
     std::vector<draw_call> calls_;

@@ -26,14 +26,20 @@ using rgb_colour = std::uint32_t;
 constexpr rgb_colour rgb(int red, int green, int blue) {
     return static_cast<rgb_colour>((red & 0xFF) | ((green & 0xFF) << 8) | ((blue & 0xFF) << 16));
 }
-constexpr int red_of(rgb_colour c) { return static_cast<int>(c & 0xFF); }
-constexpr int green_of(rgb_colour c) { return static_cast<int>((c >> 8) & 0xFF); }
-constexpr int blue_of(rgb_colour c) { return static_cast<int>((c >> 16) & 0xFF); }
+constexpr int red_of(rgb_colour c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int green_of(rgb_colour c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int blue_of(rgb_colour c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
 
 inline constexpr rgb_colour colour_black = rgb(0, 0, 0);
 inline constexpr rgb_colour colour_white = rgb(255, 255, 255);
-inline constexpr rgb_colour colour_red = rgb(255, 0, 0);     // armed symbol, outlines
-inline constexpr rgb_colour colour_green = rgb(0, 255, 0);   // selections
+inline constexpr rgb_colour colour_red = rgb(255, 0, 0);      // armed symbol, outlines
+inline constexpr rgb_colour colour_green = rgb(0, 255, 0);    // selections
 inline constexpr rgb_colour colour_yellow = rgb(255, 255, 0); // active drawing sets
 
 enum class line_style { solid, dash, dot, dash_dot, dash_dot_dot };
@@ -67,7 +73,7 @@ struct arc_geometry {
 arc_geometry make_arc_geometry(double start, double end);
 
 class Surface {
-public:
+  public:
     virtual ~Surface() = default;
 
     virtual void line(double x1, double y1, double x2, double y2, rgb_colour colour) = 0;

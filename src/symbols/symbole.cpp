@@ -30,12 +30,14 @@ constexpr double smallest_text_size = 2.0;
 constexpr int vertical_map[17] = {0, 3, 4, 14, 13, 10, 12, 11, 9, 6, 7, 5, 8, 15, 16, 2, 1};
 
 constexpr double label_offsets[17][2] = {
-    {0, 0},      {-2.5, -1},  {2.5, -1},  {1.2, -2.5}, {1.2, 2.2},  {-2.5, -3},
-    {2.5, -3},   {2.5, 3},    {-2.5, 3},  {-2.8, -2.5}, {3.2, -2.5}, {-2.8, 2.2},
-    {3.2, 2.2},  {-2.5, 1},   {2.5, 1},   {-0.8, -2.5}, {-0.8, 2.2},
+    {0, 0},     {-2.5, -1}, {2.5, -1}, {1.2, -2.5},  {1.2, 2.2},  {-2.5, -3},
+    {2.5, -3},  {2.5, 3},   {-2.5, 3}, {-2.8, -2.5}, {3.2, -2.5}, {-2.8, 2.2},
+    {3.2, 2.2}, {-2.5, 1},  {2.5, 1},  {-0.8, -2.5}, {-0.8, 2.2},
 };
 
-bool usable(double v) { return std::isfinite(v) && std::fabs(v) <= coordinate_limit; }
+bool usable(double v) {
+    return std::isfinite(v) && std::fabs(v) <= coordinate_limit;
+}
 
 // The characters (code points) of a UTF-8 text, each as its own bytes.
 std::vector<std::string_view> characters(std::string_view s) {
@@ -44,9 +46,12 @@ std::vector<std::string_view> characters(std::string_view s) {
     while (i < s.size()) {
         const auto b = static_cast<unsigned char>(s[i]);
         std::size_t n = 1;
-        if ((b >> 5) == 6) n = 2;
-        else if ((b >> 4) == 14) n = 3;
-        else if ((b >> 3) == 30) n = 4;
+        if ((b >> 5) == 6)
+            n = 2;
+        else if ((b >> 4) == 14)
+            n = 3;
+        else if ((b >> 3) == 30)
+            n = 4;
         if (i + n > s.size()) n = s.size() - i;
         out.push_back(s.substr(i, n));
         i += n;
@@ -55,7 +60,9 @@ std::vector<std::string_view> characters(std::string_view s) {
 }
 
 // "Arial" from 8 points up, "Small Fonts" below: the canvas's rule for every font it sets.
-std::string canvas_face(double symbol_size) { return symbol_size >= 8.0 ? "Arial" : "Small Fonts"; }
+std::string canvas_face(double symbol_size) {
+    return symbol_size >= 8.0 ? "Arial" : "Small Fonts";
+}
 
 // Maps definition points to the surface for one placement.
 struct placement {
@@ -127,8 +134,8 @@ void draw_name(Surface& s, const symbole_view& view, const symbol_definition& de
         const double w = s.text_width(label);
         const double h = s.text_height(label);
         if (!at.vertical)
-            s.text(at.x + def.params[param_name_x] - w / 2, at.y + def.params[param_name_y],
-                   label, colour);
+            s.text(at.x + def.params[param_name_x] - w / 2, at.y + def.params[param_name_y], label,
+                   colour);
         else
             s.text(at.x - def.params[param_name_v_right] - w,
                    at.y + def.params[param_name_v_y] - h / 2, label, colour);
@@ -205,8 +212,12 @@ void draw_texts(Surface& s, const symbole_view& view, const symbol_definition& d
         f.size = palette_text_size * view.world_per_point;
         break;
     case symbole_target::preview:
-    case symbole_target::photo: f.size = panel_font_size * view.world_per_point; break;
-    case symbole_target::printer: f.size = printer_terminal_size * view.world_per_point; break;
+    case symbole_target::photo:
+        f.size = panel_font_size * view.world_per_point;
+        break;
+    case symbole_target::printer:
+        f.size = printer_terminal_size * view.world_per_point;
+        break;
     }
     s.set_font(f);
     for (std::size_t i = 0; i < def.texts.size(); ++i) {
@@ -229,13 +240,20 @@ void draw_texts(Surface& s, const symbole_view& view, const symbol_definition& d
 std::optional<zoom_font_sizes> font_sizes_for_zoom(int zoom) {
     switch (zoom) {
     case 0:
-    case 100: return zoom_font_sizes{4.5, 3.0};
-    case 150: return zoom_font_sizes{5.25, 3.75};
-    case 200: return zoom_font_sizes{6.75, 5.25};
-    case 250: return zoom_font_sizes{9.0, 6.0};
-    case 300: return zoom_font_sizes{10.5, 7.5};
-    case 350: return zoom_font_sizes{12.75, 8.25};
-    default: return std::nullopt;
+    case 100:
+        return zoom_font_sizes{4.5, 3.0};
+    case 150:
+        return zoom_font_sizes{5.25, 3.75};
+    case 200:
+        return zoom_font_sizes{6.75, 5.25};
+    case 250:
+        return zoom_font_sizes{9.0, 6.0};
+    case 300:
+        return zoom_font_sizes{10.5, 7.5};
+    case 350:
+        return zoom_font_sizes{12.75, 8.25};
+    default:
+        return std::nullopt;
     }
 }
 
@@ -253,17 +271,28 @@ namespace {
 symbole_view fixed_view(symbole_target target, double mm_per_unit) {
     symbole_view v;
     v.target = target;
-    if (std::isfinite(mm_per_unit) && mm_per_unit > 0) v.world_per_point = millimetres_per_point / mm_per_unit;
+    if (std::isfinite(mm_per_unit) && mm_per_unit > 0)
+        v.world_per_point = millimetres_per_point / mm_per_unit;
     return v;
 }
 } // namespace
 
-symbole_view symbole_view::palette(double mm) { return fixed_view(symbole_target::palette, mm); }
-symbole_view symbole_view::preview(double mm) { return fixed_view(symbole_target::preview, mm); }
-symbole_view symbole_view::photo(double mm) { return fixed_view(symbole_target::photo, mm); }
-symbole_view symbole_view::printer(double mm) { return fixed_view(symbole_target::printer, mm); }
+symbole_view symbole_view::palette(double mm) {
+    return fixed_view(symbole_target::palette, mm);
+}
+symbole_view symbole_view::preview(double mm) {
+    return fixed_view(symbole_target::preview, mm);
+}
+symbole_view symbole_view::photo(double mm) {
+    return fixed_view(symbole_target::photo, mm);
+}
+symbole_view symbole_view::printer(double mm) {
+    return fixed_view(symbole_target::printer, mm);
+}
 
-int vertical_position(int p) { return p >= 1 && p <= 16 ? vertical_map[p] : 0; }
+int vertical_position(int p) {
+    return p >= 1 && p <= 16 ? vertical_map[p] : 0;
+}
 
 int horizontal_position(int p) {
     for (int i = 1; i <= 16; ++i)
@@ -274,8 +303,8 @@ int horizontal_position(int p) {
 std::optional<std::pair<double, double>> position_offset(int p) {
     // Left side 5 1 13 8, right 6 2 14 7, top 9 15 3 10, bottom 11 16 4 12.
     static constexpr double offsets[17][2] = {
-        {0, 0},  {-3, -1}, {3, -1}, {1, -3}, {1, 3},   {-3, -3}, {3, -3}, {3, 3}, {-3, 3},
-        {-3, -3}, {3, -3}, {-3, 3}, {3, 3},  {-3, 1}, {3, 1},   {-1, -3}, {-1, 3}};
+        {0, 0},   {-3, -1}, {3, -1}, {1, -3}, {1, 3},  {-3, -3}, {3, -3},  {3, 3}, {-3, 3},
+        {-3, -3}, {3, -3},  {-3, 3}, {3, 3},  {-3, 1}, {3, 1},   {-1, -3}, {-1, 3}};
     if (p < 1 || p > 16) return std::nullopt;
     return std::pair{offsets[p][0], offsets[p][1]};
 }
@@ -319,8 +348,7 @@ state_text symbol_text_for_state(std::string_view stored, int etat) {
 std::optional<connection_points> symbole(Surface& surface, const symbole_view& view,
                                          std::span<const symbol_definition> table, int symbo2,
                                          double x, double y, rgb_colour couleur, int orien,
-                                         std::string_view nomf, int etat, int rangc,
-                                         double feuil) {
+                                         std::string_view nomf, int etat, int rangc, double feuil) {
     if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
     if (view.target == symbole_target::canvas) {
         if (std::isfinite(feuil)) x += 160.0 * feuil;

@@ -31,7 +31,7 @@ enum class symbole_target {
 enum class symbole_half { all, graphics, texts };
 
 struct zoom_font_sizes {
-    double symbol = 5.25;  // points: texts, functional names, symbol labels
+    double symbol = 5.25;   // points: texts, functional names, symbol labels
     double terminal = 3.75; // points: terminal numbers
 };
 // The font sizes of a canvas zoom (100 .. 350 by 50; 0 reads as 100); none for others.
@@ -89,7 +89,6 @@ state_text symbol_text_for_state(std::string_view stored, int etat);
 std::optional<connection_points> symbole(Surface& surface, const symbole_view& view,
                                          std::span<const symbol_definition> table, int symbo2,
                                          double x, double y, rgb_colour couleur, int orien,
-                                         std::string_view nomf, int etat, int rangc,
-                                         double feuil);
+                                         std::string_view nomf, int etat, int rangc, double feuil);
 
 } // namespace pelor

@@ -33,15 +33,17 @@ struct drawn {
 };
 
 drawn draw(const symbol_definition& d, const symbole_view& view, int orien, int etat = 0,
-           std::string_view nomf = "", int rangc = 0, double x = 25, double y = 35,
-           int index = 0, rgb_colour colour = colour_red) {
+           std::string_view nomf = "", int rangc = 0, double x = 25, double y = 35, int index = 0,
+           rgb_colour colour = colour_red) {
     drawn r;
     const auto t = table_of(d, index);
     r.points = symbole(r.surface, view, t, index, x, y, colour, orien, nomf, etat, rangc, 0);
     return r;
 }
 
-symbole_view canvas100() { return symbole_view::canvas(100); }
+symbole_view canvas100() {
+    return symbole_view::canvas(100);
+}
 
 TEST(Symbole, QuarterTurnOfLinesRectanglesAndArcs) {
     symbol_definition d;
@@ -98,10 +100,9 @@ TEST(Symbole, TurnedAnglesKeepTheirSignAndStayWithinOneTurn) {
         double turned;
     };
     const angle_case cases[] = {
-        {0.0f, 4.71},         {1.0f, 5.71},         {1.5f, 6.21},
-        {2.0f, 0.43},         {3.14f, 1.57},        {6.0f, 4.43},
-        {-1.0f, -5.71},       {-1.5f, -6.21},       {-2.0f, -0.43},
-        {-3.14f, -1.57},      {-6.0f, -4.43},
+        {0.0f, 4.71},   {1.0f, 5.71},    {1.5f, 6.21},   {2.0f, 0.43},
+        {3.14f, 1.57},  {6.0f, 4.43},    {-1.0f, -5.71}, {-1.5f, -6.21},
+        {-2.0f, -0.43}, {-3.14f, -1.57}, {-6.0f, -4.43},
     };
     for (const auto& c : cases) {
         symbol_definition d;
@@ -137,13 +138,13 @@ TEST(Symbole, TurnedArcEndsAreTheTurnedPoints) {
 TEST(Symbole, ListEndsAndUnusedSlots) {
     symbol_definition d;
     set_line(d.sets[0], 0, -3, 0, 3, 0);
-    set_line(d.sets[0], 1, 0, -3, 0, 0); // ends at the centre: still a line
-    set_line(d.sets[0], 3, 1, 1, 2, 2);  // after the all-zero line 2: not drawn
-    d.sets[0].rectangles[0] = {0, -1, 0, 1, 0};  // x1 and x2 both 0: unused
-    d.sets[0].rectangles[1] = {0, -1, 2, 1, 0};  // x2 not 0: used
-    d.sets[0].rectangles[3] = {-2, 0, 0, 0, 0};  // x1 not 0: used
-    d.sets[0].arcs[0] = {1, 1, 0, 0, 0};         // radius 0: unused
-    d.sets[0].arcs[4] = {0, 0, 1, 0, 0};         // full circle at the centre
+    set_line(d.sets[0], 1, 0, -3, 0, 0);        // ends at the centre: still a line
+    set_line(d.sets[0], 3, 1, 1, 2, 2);         // after the all-zero line 2: not drawn
+    d.sets[0].rectangles[0] = {0, -1, 0, 1, 0}; // x1 and x2 both 0: unused
+    d.sets[0].rectangles[1] = {0, -1, 2, 1, 0}; // x2 not 0: used
+    d.sets[0].rectangles[3] = {-2, 0, 0, 0, 0}; // x1 not 0: used
+    d.sets[0].arcs[0] = {1, 1, 0, 0, 0};        // radius 0: unused
+    d.sets[0].arcs[4] = {0, 0, 1, 0, 0};        // full circle at the centre
     const auto r = draw(d, canvas100(), 0, 0, "", 0, 0, 0);
     EXPECT_EQ(r.surface.of_kind(draw_kind::line).size(), 2u);
     EXPECT_EQ(r.surface.of_kind(draw_kind::rectangle).size(), 2u);
@@ -156,7 +157,7 @@ TEST(Symbole, ListEndsAndUnusedSlots) {
     for (const auto& c : r.surface.calls())
         if (c.kind != draw_kind::line_width) order.push_back(c.kind);
     EXPECT_EQ(order, (std::vector<draw_kind>{draw_kind::rectangle, draw_kind::rectangle,
-                                              draw_kind::arc, draw_kind::line, draw_kind::line}));
+                                             draw_kind::arc, draw_kind::line, draw_kind::line}));
 }
 
 TEST(Symbole, StateChoosesTheSetAndActiveSetsFillTheirFirstShapes) {
@@ -278,11 +279,11 @@ TEST(Symbole, TerminalLabelTexts) {
         const char* shown;
     };
     const label_case cases[] = {
-        {"X3", 2, "23"}, {"X4", 1, "14"}, {"X1", 0, "1"}, {"05", 0, "5"},
-        {"A1", 3, "A1"}, {"13", 7, "13"}, {" 2", 0, "2"}, {"X", 4, "4"},
-        {"00", 0, "0"},  {"X3", 12, "123"},
+        {"X3", 2, "23"}, {"X4", 1, "14"}, {"X1", 0, "1"}, {"05", 0, "5"}, {"A1", 3, "A1"},
+        {"13", 7, "13"}, {" 2", 0, "2"},  {"X", 4, "4"},  {"00", 0, "0"}, {"X3", 12, "123"},
     };
-    for (const auto& c : cases) EXPECT_EQ(terminal_label_text(c.label, c.rank), c.shown) << c.label;
+    for (const auto& c : cases)
+        EXPECT_EQ(terminal_label_text(c.label, c.rank), c.shown) << c.label;
 }
 
 TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
@@ -292,13 +293,13 @@ TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
     d.terminal_labels[7] = "  ";
     const auto view = canvas100();
     const double size = 3.0 * view.world_per_point; // terminal size at 100 %
-    const double half_char = 0.5 * size;           // recording metrics
+    const double half_char = 0.5 * size;            // recording metrics
 
     const auto h = draw(d, view, 0, 0, "", 2).surface.of_kind(draw_kind::text);
     ASSERT_EQ(h.size(), 2u);
     EXPECT_EQ(h[0].text, "23");
     EXPECT_NEAR(h[0].v[0], 25 - 2.5 - half_char, eps); // 2 characters centred
-    EXPECT_NEAR(h[0].v[1], 35 - 1 - size, eps); // top = y + dy - height of "1"
+    EXPECT_NEAR(h[0].v[1], 35 - 1 - size, eps);        // top = y + dy - height of "1"
     EXPECT_EQ(h[0].rotation, 0);
     EXPECT_EQ(h[0].font.face, "Arial");
     EXPECT_NEAR(h[0].font.size, size, eps);
@@ -346,7 +347,8 @@ TEST(Symbole, TerminalLabelsShownOnlyWhereTheyBelong) {
         d.behaviour_mode = c.mode;
         const auto texts = draw(d, c.view, 0, 0, "", c.rank).surface.of_kind(draw_kind::text);
         bool found = false;
-        for (const auto& t : texts) found = found || t.text == "14";
+        for (const auto& t : texts)
+            found = found || t.text == "14";
         EXPECT_EQ(found, c.shown) << c.what;
     }
     // The printer writes them in Arial 4.5 points whatever the view option.
@@ -366,10 +368,10 @@ TEST(Symbole, FunctionalNameLabels) {
         const char* label;
     };
     const name_case cases[] = {
-        {"KA1", 3, "-KA1"},  {"KA1  ", 3, "-KA1"}, {"K 1", 3, "-K1"},  {"", 3, ""},
-        {"0", 3, ""},        {"0    ", 3, ""},     {"  1", 3, ""},     {" K1", 3, "-K1"},
-        {"Ze1", 3, ""},      {"Ze1", 165, "-Ze1"}, {"Ze1", 169, "-Ze1"}, {"ze1", 3, "-ze1"},
-        {"Q10", 3, "-Q10"},  {"-", 3, "--"},
+        {"KA1", 3, "-KA1"}, {"KA1  ", 3, "-KA1"}, {"K 1", 3, "-K1"},    {"", 3, ""},
+        {"0", 3, ""},       {"0    ", 3, ""},     {"  1", 3, ""},       {" K1", 3, "-K1"},
+        {"Ze1", 3, ""},     {"Ze1", 165, "-Ze1"}, {"Ze1", 169, "-Ze1"}, {"ze1", 3, "-ze1"},
+        {"Q10", 3, "-Q10"}, {"-", 3, "--"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(functional_name_label(c.nomf, c.symbol), c.label) << '"' << c.nomf << '"';
@@ -383,7 +385,7 @@ TEST(Symbole, FunctionalNamePlaceInBothOrientations) {
     d.params[param_name_v_y] = 1;
     const auto view = canvas100();
     const double size = 4.5 * view.world_per_point; // symbol font size at 100 %
-    const double width = 4 * 0.5 * size;             // "-KA1"
+    const double width = 4 * 0.5 * size;            // "-KA1"
 
     const auto h = draw(d, view, 0, 0, "KA1").surface.of_kind(draw_kind::text);
     ASSERT_EQ(h.size(), 1u);
@@ -396,19 +398,22 @@ TEST(Symbole, FunctionalNamePlaceInBothOrientations) {
 
     const auto v = draw(d, view, 1, 0, "KA1").surface.of_kind(draw_kind::text);
     ASSERT_EQ(v.size(), 1u);
-    EXPECT_NEAR(v[0].v[0] + width, 25 - 3, eps);  // right end at x - params 4
+    EXPECT_NEAR(v[0].v[0] + width, 25 - 3, eps);    // right end at x - params 4
     EXPECT_NEAR(v[0].v[1] + size / 2, 35 + 1, eps); // vertical centre at y + params 5
     EXPECT_EQ(v[0].rotation, 0);
 
     // From 250 % the canvas font is Arial; pages print the name at 6.75 points.
     EXPECT_EQ(draw(d, symbole_view::canvas(250), 0, 0, "KA1")
-                  .surface.of_kind(draw_kind::text)[0].font.face, "Arial");
-    const auto p = draw(d, symbole_view::printer(2.0), 0, 0, "KA1").surface.of_kind(draw_kind::text);
+                  .surface.of_kind(draw_kind::text)[0]
+                  .font.face,
+              "Arial");
+    const auto p =
+        draw(d, symbole_view::printer(2.0), 0, 0, "KA1").surface.of_kind(draw_kind::text);
     ASSERT_EQ(p.size(), 1u);
     EXPECT_NEAR(p[0].font.size, 6.75 * millimetres_per_point / 2.0, eps);
     // Palette, preview and photo show no functional name.
-    for (const auto& view2 : {symbole_view::palette(), symbole_view::preview(2.5),
-                              symbole_view::photo(2.5)})
+    for (const auto& view2 :
+         {symbole_view::palette(), symbole_view::preview(2.5), symbole_view::photo(2.5)})
         EXPECT_TRUE(draw(d, view2, 0, 0, "KA1").surface.of_kind(draw_kind::text).empty());
 }
 
@@ -420,7 +425,7 @@ TEST(Symbole, PaletteLabel) {
         bool shown;
     };
     const palette_case cases[] = {
-        {"KA", 0, "", true},  {"S ", 2, "", false}, {"S ", 19, "", false}, {"S ", 3, "", true},
+        {"KA", 0, "", true},  {"S ", 2, "", false},  {"S ", 19, "", false}, {"S ", 3, "", true},
         {"S", 1, "", false},  {"TP", 11, "", false}, {"TP", 15, "", false}, {"TP", 16, "", true},
         {"TP", 10, "", true}, {"KA", 0, "-", false},
     };
@@ -448,13 +453,13 @@ TEST(Symbole, StateTextsAndGlyphs) {
         state_glyph glyph;
     };
     const text_case cases[] = {
-        {".", 0, "", state_glyph::none},      {".", 1, "GV ", state_glyph::none},
-        {".", 2, "GV ", state_glyph::none},   {".", 3, "PV ", state_glyph::none},
-        {".", 4, "PV ", state_glyph::none},   {"..", 0, "", state_glyph::none},
-        {"..", 1, "Pn ", state_glyph::none},  {"..", 3, "Pn/2 ", state_glyph::none},
-        {":", 0, "", state_glyph::none},      {":", 2, "", state_glyph::triangle},
-        {":", 4, "", state_glyph::star},      {"...", 1, "...", state_glyph::none},
-        {"M", 0, "M", state_glyph::none},     {".", 7, "", state_glyph::none},
+        {".", 0, "", state_glyph::none},     {".", 1, "GV ", state_glyph::none},
+        {".", 2, "GV ", state_glyph::none},  {".", 3, "PV ", state_glyph::none},
+        {".", 4, "PV ", state_glyph::none},  {"..", 0, "", state_glyph::none},
+        {"..", 1, "Pn ", state_glyph::none}, {"..", 3, "Pn/2 ", state_glyph::none},
+        {":", 0, "", state_glyph::none},     {":", 2, "", state_glyph::triangle},
+        {":", 4, "", state_glyph::star},     {"...", 1, "...", state_glyph::none},
+        {"M", 0, "M", state_glyph::none},    {".", 7, "", state_glyph::none},
     };
     for (const auto& c : cases) {
         const auto r = symbol_text_for_state(c.stored, c.etat);
@@ -499,7 +504,8 @@ TEST(Symbole, SymbolTextsCentredAndGlyphsDrawnBlack) {
     const double expected_tri[3][4] = {
         {24.5, 36.5, 25, 37.5}, {25, 37.5, 24, 37.5}, {24, 37.5, 24.5, 36.5}};
     for (int i = 0; i < 3; ++i) {
-        for (int k = 0; k < 4; ++k) EXPECT_NEAR(tri[i].v[k], expected_tri[i][k], eps);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_NEAR(tri[i].v[k], expected_tri[i][k], eps);
         EXPECT_EQ(tri[i].colour, colour_black);
     }
     // State 3: the star, three strokes from P.
@@ -594,13 +600,15 @@ TEST(Symbole, HostileDefinitionsDrawOnlyWhatIsSound) {
     d.texts = {"\x01\x7f\xff", ":", std::string(300, 'W'), "\xc3\xa9t\xc3\xa9"};
     d.text_places[0] = {0, fnan, 1};
     d.text_places[1] = {0, 1e9f, 1};
-    for (auto& l : d.terminal_labels) l = "X\xe2\x82";
+    for (auto& l : d.terminal_labels)
+        l = "X\xe2\x82";
     d.terminal_labels[0] = "";
     d.connection_list.fill(-32768);
     d.connection_list[1] = 32767;
     d.params.fill(32767);
     d.name_prefixes[0] = "\xff\xff\xff";
-    for (int s = 1; s < 3; ++s) d.sets[s] = d.sets[0];
+    for (int s = 1; s < 3; ++s)
+        d.sets[s] = d.sets[0];
 
     const symbole_view views[] = {symbole_view::canvas(350), symbole_view::palette(),
                                   symbole_view::preview(2.5), symbole_view::printer(1.8),
@@ -611,9 +619,11 @@ TEST(Symbole, HostileDefinitionsDrawOnlyWhatIsSound) {
                 for (int rank : {0, -32768, 32767}) {
                     const auto r = draw(d, view, orien, etat, "\xc3\xa9\x00 1", rank);
                     ASSERT_TRUE(r.points);
-                    for (int p : *r.points) EXPECT_TRUE(p >= 0 && p <= 16);
+                    for (int p : *r.points)
+                        EXPECT_TRUE(p >= 0 && p <= 16);
                     for (const auto& c : r.surface.calls())
-                        for (double v : c.v) ASSERT_TRUE(std::isfinite(v) && std::fabs(v) < 1e5);
+                        for (double v : c.v)
+                            ASSERT_TRUE(std::isfinite(v) && std::fabs(v) < 1e5);
                     if (etat >= 0 && etat <= 4) {
                         // Only the sound line and the sound arc; no rectangle survives.
                         EXPECT_EQ(r.surface.of_kind(draw_kind::line).size(), 1u);

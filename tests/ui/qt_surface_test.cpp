@@ -55,7 +55,8 @@ QRect ink_box(const QImage& img, double x1, double y1, double x2, double y2, dou
 // filled in the active state, an arc in its upper-right quarter, a name and labels.
 std::vector<symbol_definition> test_table() {
     symbol_definition d;
-    for (auto& t : d.terminal_labels) t = "  ";
+    for (auto& t : d.terminal_labels)
+        t = "  ";
     for (int s = 0; s < 2; ++s) {
         d.sets[s].lines[0] = {1, -3, 1, -1, 0};
         d.sets[s].lines[1] = {1, 1, 1, 3, 0};
@@ -76,8 +77,8 @@ TEST(QtSurface, SymbolLinesLandOnTheirWorldPointsAtEveryZoom) {
     for (double ppu : {6.0, 15.0}) {
         for (int orien : {0, 1}) {
             const QImage img = render(20, 20, ppu, [&](Surface& s) {
-                symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, orien, "",
-                        0, 0, 0);
+                symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, orien, "", 0,
+                        0, 0);
             });
             // Horizontal: the wire runs at x = 11 from y = 7 to 9 and 11 to 13.
             // Vertical, by the quarter turn: at y = 11 from x = 13 to 11 and 9 to 7.
@@ -145,8 +146,8 @@ TEST(QtSurface, ActiveStateFillsItsFirstShapesYellow) {
     const double ppu = 10;
     for (int etat : {0, 1}) {
         const QImage img = render(20, 20, ppu, [&](Surface& s) {
-            symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, 0, "", etat,
-                    0, 0);
+            symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, 0, "", etat, 0,
+                    0);
         });
         // Inside the box (-4, 1) - (-2, 3) and inside the arc's circle.
         const QRgb box = img.pixel(static_cast<int>(7 * ppu), static_cast<int>(12 * ppu));
@@ -163,8 +164,8 @@ TEST(QtSurface, TextKeepsItsProportionToTheDrawing) {
     for (int i = 0; i < 2; ++i) {
         const double ppu = zooms[i];
         const QImage img = render(20, 20, ppu, [&](Surface& s) {
-            symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, 0, "KA12", 0,
-                    100, 0);
+            symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, 0, "KA12", 0, 100,
+                    0);
             s.set_font(font_spec{"Small Fonts", 5.25 * millimetres_per_point / 1.5});
             widths[i] = s.text_width("-KA12");
         });
@@ -188,10 +189,13 @@ TEST(QtSurface, TextIsTheSameOnHighResolutionDevices) {
     QRect box[2];
     int i = 0;
     for (int dpi : {96, 600}) {
-        const QImage img = render(30, 10, ppu, [&](Surface& s) {
-            s.set_font(font_spec{"Arial", 3.0});
-            s.text(2, 2, "Moteur", colour_black);
-        }, dpi);
+        const QImage img = render(
+            30, 10, ppu,
+            [&](Surface& s) {
+                s.set_font(font_spec{"Arial", 3.0});
+                s.text(2, 2, "Moteur", colour_black);
+            },
+            dpi);
         box[i++] = ink_box(img, 0, 0, 30, 10, ppu);
     }
     ASSERT_FALSE(box[0].isEmpty());

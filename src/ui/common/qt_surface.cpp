@@ -25,25 +25,35 @@ bool finite(std::initializer_list<double> values) {
     return true;
 }
 
-QColor qcolour(rgb_colour c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
+QColor qcolour(rgb_colour c) {
+    return QColor(red_of(c), green_of(c), blue_of(c));
+}
 
 Qt::PenStyle qstyle(line_style s) {
     switch (s) {
-    case line_style::dash: return Qt::DashLine;
-    case line_style::dot: return Qt::DotLine;
-    case line_style::dash_dot: return Qt::DashDotLine;
-    case line_style::dash_dot_dot: return Qt::DashDotDotLine;
-    case line_style::solid: break;
+    case line_style::dash:
+        return Qt::DashLine;
+    case line_style::dot:
+        return Qt::DotLine;
+    case line_style::dash_dot:
+        return Qt::DashDotLine;
+    case line_style::dash_dot_dot:
+        return Qt::DashDotDotLine;
+    case line_style::solid:
+        break;
     }
     return Qt::SolidLine;
 }
 
-double degrees(double radians) { return radians * 180.0 / std::numbers::pi; }
+double degrees(double radians) {
+    return radians * 180.0 / std::numbers::pi;
+}
 
 } // namespace
 
 QtSurface::QtSurface(QPainter& painter, double pixel_scale)
-    : painter_(painter), pixel_scale_(std::isfinite(pixel_scale) && pixel_scale > 0 ? pixel_scale : 1.0) {
+    : painter_(painter),
+      pixel_scale_(std::isfinite(pixel_scale) && pixel_scale > 0 ? pixel_scale : 1.0) {
     set_font(font_spec{});
 }
 
@@ -169,6 +179,8 @@ void QtSurface::text(double x, double y, std::string_view text, rgb_colour colou
     painter_.restore();
 }
 
-void QtSurface::set_line_width(int width) { width_ = std::clamp(width, 1, 100); }
+void QtSurface::set_line_width(int width) {
+    width_ = std::clamp(width, 1, 100);
+}
 
 } // namespace pelor

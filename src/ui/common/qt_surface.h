@@ -19,7 +19,7 @@ class QPainter;
 namespace pelor {
 
 class QtSurface : public Surface {
-public:
+  public:
     // `pixel_scale` multiplies line widths: 1 on screen and images, the device's dots per
     // screen pixel on a printer so that a width-1 line stays visible but thin.
     explicit QtSurface(QPainter& painter, double pixel_scale = 1.0);
@@ -46,7 +46,7 @@ public:
     // (left, top) at the device origin.
     static QTransform world_transform(double left, double top, double pixels_per_unit);
 
-private:
+  private:
     void apply_pen(rgb_colour colour) const;
 
     QPainter& painter_;
