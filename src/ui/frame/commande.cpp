@@ -6,6 +6,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
 #include "ui/document/ouvrirfichier.h"
+#include "ui/editor/canvas.h"
 #include "ui/frame/attente.h"
 
 #include <QAction>
@@ -63,10 +64,8 @@ void Commande::build_widgets() {
 
     auto* middle = new QHBoxLayout();
     middle->setSpacing(0);
-    canvas_ = new QWidget(central);
-    canvas_->setObjectName(QStringLiteral("Image2"));
-    canvas_->setAutoFillBackground(true);
-    canvas_->setMinimumSize(200, 150);
+    canvas_ = new canvas_area(central);
+    canvas_->picture()->set_source(&doc_, {});
     middle->addWidget(canvas_, 1);
     nomenclature_ = new QListWidget(central);
     nomenclature_->setObjectName(QStringLiteral("Liste1"));
@@ -93,6 +92,9 @@ void Commande::build_widgets() {
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Etiquette1"));
     statusBar()->addWidget(status_, 1);
+    zoom_label_ = new QLabel(this);
+    zoom_label_->setObjectName(QStringLiteral("Label1"));
+    statusBar()->addPermanentWidget(zoom_label_);
 }
 
 void Commande::load() {
@@ -161,8 +163,11 @@ void Commande::load() {
     }
     setWindowState(windowState() | Qt::WindowMaximized);
 
-    // 13. Canvas background.
+    // 13. Canvas background, grid, zoom.
     set_page_colour(prefs_.white_page ? QColor(Qt::white) : grey_page_);
+    canvas_->set_grid(prefs_.grid);
+    canvas_->set_terminal_numbers(prefs_.terminal_numbers);
+    apply_zoom(prefs_.zoom);
 
     // 15. Empty grid.
     clear_cell_grid(doc_.cell_grid);
@@ -170,6 +175,7 @@ void Commande::load() {
     // 16. The symbol library and the custom library; the library menu is built from it.
     lib_ = load_trazel_library(ctx_.state.home, ctx_.state.course_directory);
     docs_.use_symbol_table(&lib_.table);
+    canvas_->picture()->set_source(&doc_, lib_.table);
     if (QMenu* lib = menu(QStringLiteral("biblio"))) lib->setEnabled(false);
 
     // 19. Names.
@@ -187,6 +193,7 @@ void Commande::load() {
     refresh_schematic_list();
 
     comment_strip_->setPlainText(qs(doc_.title.comments));
+    comment_strip_->setVisible(mode_at_load_ == mode_exercise_by_number || mode_at_load_ == mode_exercise_file);
     nomenclature_->setVisible(action(QStringLiteral("utilnom"))->isChecked());
 }
 
@@ -206,7 +213,8 @@ void Commande::rebuild_caption() {
 
 void Commande::set_page_colour(const QColor& c) {
     page_colour_ = c;
-    for (QWidget* w : {canvas_, palette_}) {
+    canvas_->set_background(c);
+    for (QWidget* w : {static_cast<QWidget*>(palette_)}) {
         QPalette pal = w->palette();
         pal.setColor(QPalette::Window, c);
         w->setPalette(pal);

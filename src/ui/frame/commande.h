@@ -26,6 +26,7 @@ class QToolButton;
 namespace pelor {
 
 class attente;
+class canvas_area;
 class ouvrirfichier;
 class sound_player;
 
@@ -67,6 +68,9 @@ public:
     const open_schematics& schematics() const { return docs_; }
     const preferences& prefs() const { return prefs_; }
     ouvrirfichier& file_dialog() { return *file_dialog_; }
+    canvas_area& canvas() { return *canvas_; }
+    // Zoom by the menu's steps (and the numeric-pad keys).
+    void apply_zoom(int zoom);
 
     // File commands (also reached from the menus and the tab strip).
     void new_schematic();
@@ -82,6 +86,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -122,11 +127,12 @@ private:
 
     QTabBar* tab_strip_ = nullptr;
     QToolButton* close_button_ = nullptr;
-    QWidget* canvas_ = nullptr;
+    canvas_area* canvas_ = nullptr;
     QWidget* palette_ = nullptr;
     QPlainTextEdit* comment_strip_ = nullptr;
     QListWidget* nomenclature_ = nullptr;
     QLabel* status_ = nullptr;
+    QLabel* zoom_label_ = nullptr;
 };
 
 } // namespace pelor

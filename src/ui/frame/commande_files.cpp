@@ -12,6 +12,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/document/cartouche.h"
 #include "ui/document/ouvrirfichier.h"
+#include "ui/editor/canvas.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -76,6 +77,7 @@ void Commande::collect_preferences() {
         return a && a->isChecked();
     };
     prefs_.white_page = on("Fondblanc");
+    prefs_.zoom = canvas_->zoom();
     prefs_.grid = on("grilleouinon");
     prefs_.sound = on("sonouinon");
     prefs_.nomenclature = on("utilnom");
@@ -165,6 +167,8 @@ void Commande::after_document_change() {
     refresh_schematic_list();
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
+    // The statement strip is shown for exercises only.
+    comment_strip_->setVisible(exercise_file);
     apply_toolbar_rules();
 }
 

@@ -4,6 +4,12 @@
 #include "ui/frame/menu_items.h"
 
 #include "ui/common/qt_text.h"
+#include "ui/editor/canvas.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLabel>
 
 #include <QAction>
 #include <QActionGroup>
@@ -21,7 +27,7 @@ namespace {
 // Items whose commands come with later parts of the program: shown, but not available.
 const char* const pending_items[] = {
     "enregistrer", "imprim", "Apercu", "copschema", "effacer", "renumeroter",
-    "copprespap", "zoomplus", "zoommoins", "paged(0)", "paged(1)", "paged(2)", "folio_bornier",
+    "folio_bornier",
     "Choix_photo", "Simuler",
 };
 } // namespace
@@ -116,6 +122,24 @@ void Commande::connect_menus() {
             [this] { set_page_colour(Qt::white); });
     connect(action(QStringLiteral("utilnom")), &QAction::toggled, this,
             [this](bool on) { nomenclature_->setVisible(on); });
+    for (int i = 0; i < 6; ++i)
+        connect(action(QStringLiteral("zoomc(%1)").arg(i)), &QAction::triggered, this,
+                [this, i] { apply_zoom(100 + 50 * i); });
+    connect(action(QStringLiteral("zoomplus")), &QAction::triggered, this,
+            [this] { apply_zoom(next_zoom(canvas_->zoom(), +1)); });
+    connect(action(QStringLiteral("zoommoins")), &QAction::triggered, this,
+            [this] { apply_zoom(next_zoom(canvas_->zoom(), -1)); });
+    for (int f = 0; f < 3; ++f)
+        connect(action(QStringLiteral("paged(%1)").arg(f)), &QAction::triggered, this,
+                [this, f] { canvas_->go_to_folio(f); });
+    connect(action(QStringLiteral("grilleouinon")), &QAction::toggled, this,
+            [this](bool on) { canvas_->set_grid(on); });
+    connect(action(QStringLiteral("visu_numé")), &QAction::toggled, this,
+            [this](bool on) { canvas_->set_terminal_numbers(on); });
+    connect(action(QStringLiteral("copprespap")), &QAction::triggered, this, [this] {
+        QApplication::clipboard()->clear();
+        QApplication::clipboard()->setPixmap(canvas_->picture()->grab());
+    });
     for (int i = 0; i < 3; ++i) {
         QAction* a = action(QStringLiteral("sélec(%1)").arg(i));
         connect(a, &QAction::toggled, this, [this, a] { selection_filter_toggled(a); });
@@ -127,6 +151,43 @@ void Commande::selection_filter_toggled(QAction*) {
     for (int i = 0; i < 3; ++i)
         if (action(QStringLiteral("sélec(%1)").arg(i))->isChecked()) return;
     action(QStringLiteral("sélec(1)"))->setChecked(true);
+}
+
+} // namespace pelor
+
+namespace pelor {
+
+void Commande::apply_zoom(int zoom) {
+    canvas_->set_zoom(zoom);
+    const int z = canvas_->zoom();
+    for (int i = 0; i < 6; ++i) action(QStringLiteral("zoomc(%1)").arg(i))->setChecked(z == 100 + 50 * i);
+    action(QStringLiteral("zoomplus"))->setEnabled(z < 350);
+    action(QStringLiteral("zoommoins"))->setEnabled(z > 100);
+    if (zoom_label_) zoom_label_->setText(QStringLiteral("%1%").arg(z));
+}
+
+void Commande::keyPressEvent(QKeyEvent* event) {
+    const bool keypad = event->modifiers() & Qt::KeypadModifier;
+    switch (event->key()) {
+    case Qt::Key_Left: canvas_->scroll_by(-10, 0); return;
+    case Qt::Key_Right: canvas_->scroll_by(10, 0); return;
+    case Qt::Key_Up: canvas_->scroll_by(0, -10); return;
+    case Qt::Key_Down: canvas_->scroll_by(0, 10); return;
+    case Qt::Key_Plus:
+        if (keypad) {
+            apply_zoom(next_zoom(canvas_->zoom(), +1));
+            return;
+        }
+        break;
+    case Qt::Key_Minus:
+        if (keypad) {
+            apply_zoom(next_zoom(canvas_->zoom(), -1));
+            return;
+        }
+        break;
+    default: break;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 } // namespace pelor
