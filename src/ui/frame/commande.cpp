@@ -7,6 +7,8 @@
 #include "ui/common/sound_player.h"
 #include "ui/document/ouvrirfichier.h"
 #include "ui/editor/canvas.h"
+#include "ui/symbols/description_panel.h"
+#include "ui/symbols/palette_widget.h"
 #include "ui/frame/attente.h"
 
 #include <QAction>
@@ -72,11 +74,9 @@ void Commande::build_widgets() {
     nomenclature_->setSortingEnabled(true);
     nomenclature_->setFixedWidth(180);
     middle->addWidget(nomenclature_);
-    palette_ = new QWidget(central);
-    palette_->setObjectName(QStringLiteral("Image1"));
-    palette_->setFixedWidth(90);
-    palette_->setAutoFillBackground(true);
+    palette_ = new palette_widget(central);
     middle->addWidget(palette_);
+    panel_ = new description_panel(ctx_.messages, ctx_.state.home, central);
     outer->addLayout(middle, 1);
 
     comment_strip_ = new QPlainTextEdit(central);
@@ -176,7 +176,10 @@ void Commande::load() {
     lib_ = load_trazel_library(ctx_.state.home, ctx_.state.course_directory);
     docs_.use_symbol_table(&lib_.table);
     canvas_->picture()->set_source(&doc_, lib_.table);
-    if (QMenu* lib = menu(QStringLiteral("biblio"))) lib->setEnabled(false);
+    palette_->picture()->set_table(lib_.table);
+    panel_->set_table(lib_.table);
+    // 17-18. Library menu, first page.
+    build_library_menu();
 
     // 19. Names.
     for (auto& t : doc_.tag_names) t.clear();
@@ -214,11 +217,7 @@ void Commande::rebuild_caption() {
 void Commande::set_page_colour(const QColor& c) {
     page_colour_ = c;
     canvas_->set_background(c);
-    for (QWidget* w : {static_cast<QWidget*>(palette_)}) {
-        QPalette pal = w->palette();
-        pal.setColor(QPalette::Window, c);
-        w->setPalette(pal);
-    }
+    palette_->set_background(c);
 }
 
 void Commande::apply_toolbar_rules() {

@@ -8,6 +8,7 @@
 #include "document/preferences.h"
 #include "document/schematic.h"
 #include "document/session.h"
+#include "editor/palette.h"
 #include "symbols/library.h"
 
 #include <QColor>
@@ -27,6 +28,8 @@ namespace pelor {
 
 class attente;
 class canvas_area;
+class description_panel;
+class palette_widget;
 class ouvrirfichier;
 class sound_player;
 
@@ -69,6 +72,14 @@ public:
     const preferences& prefs() const { return prefs_; }
     ouvrirfichier& file_dialog() { return *file_dialog_; }
     canvas_area& canvas() { return *canvas_; }
+    palette_widget& palette_panel() { return *palette_; }
+    description_panel& symbol_panel() { return *panel_; }
+    const std::vector<library_page>& pages() const { return pages_; }
+    int current_page() const { return current_page_; }
+    // Shows library page n in the palette and checks its menu item.
+    void choose_page(int n);
+    // The symbol armed for placing (-1 none).
+    int armed_symbol() const { return armed_; }
     // Zoom by the menu's steps (and the numeric-pad keys).
     void apply_zoom(int zoom);
 
@@ -87,6 +98,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -106,6 +118,10 @@ private:
     void refresh_schematic_list();
     void after_document_change();
     void show_read_report(const read_report& report);
+    void build_library_menu();
+    void palette_pressed(int symbol, Qt::MouseButton button);
+    void play_demo_sound(int sound);
+    void place_panel();
     void show_file_error(int code);
     bool ask_save_before_closing();
 
@@ -124,11 +140,15 @@ private:
     bool recovered_ = false;
     ouvrirfichier* file_dialog_ = nullptr;
     std::vector<QAction*> schem_actions_;
+    std::vector<library_page> pages_;
+    int current_page_ = 0;
+    int armed_ = -1;
 
     QTabBar* tab_strip_ = nullptr;
     QToolButton* close_button_ = nullptr;
     canvas_area* canvas_ = nullptr;
-    QWidget* palette_ = nullptr;
+    palette_widget* palette_ = nullptr;
+    description_panel* panel_ = nullptr;
     QPlainTextEdit* comment_strip_ = nullptr;
     QListWidget* nomenclature_ = nullptr;
     QLabel* status_ = nullptr;

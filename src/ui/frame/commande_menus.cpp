@@ -5,6 +5,7 @@
 
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
+#include "ui/symbols/palette_widget.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -122,6 +123,9 @@ void Commande::connect_menus() {
             [this] { set_page_colour(Qt::white); });
     connect(action(QStringLiteral("utilnom")), &QAction::toggled, this,
             [this](bool on) { nomenclature_->setVisible(on); });
+    for (int o = 0; o < 2; ++o)
+        connect(action(QStringLiteral("Orienta(%1)").arg(o)), &QAction::triggered, this,
+                [this, o] { palette_->picture()->set_orientation(o); });
     for (int i = 0; i < 6; ++i)
         connect(action(QStringLiteral("zoomc(%1)").arg(i)), &QAction::triggered, this,
                 [this, i] { apply_zoom(100 + 50 * i); });
