@@ -156,15 +156,16 @@ void QtSurface::set_font(const font_spec& font) {
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
     qfont_ = f;
+    metrics_ = QFontMetricsF(qfont_);
     scale_ = std::min(font_.size, 1.0e4) / layout_pixel_size;
 }
 
 double QtSurface::text_width(std::string_view text) const {
-    return QFontMetricsF(qfont_).horizontalAdvance(qs(std::string(text))) * scale_;
+    return metrics_.horizontalAdvance(qs(std::string(text))) * scale_;
 }
 
 double QtSurface::text_height(std::string_view) const {
-    return QFontMetricsF(qfont_).height() * scale_;
+    return metrics_.height() * scale_;
 }
 
 void QtSurface::text(double x, double y, std::string_view text, rgb_colour colour, int rotation) {
@@ -175,7 +176,7 @@ void QtSurface::text(double x, double y, std::string_view text, rgb_colour colou
     painter_.scale(scale_, scale_);
     painter_.setFont(qfont_);
     painter_.setPen(qcolour(colour));
-    painter_.drawText(QPointF(0, QFontMetricsF(qfont_).ascent()), qs(std::string(text)));
+    painter_.drawText(QPointF(0, metrics_.ascent()), qs(std::string(text)));
     painter_.restore();
 }
 

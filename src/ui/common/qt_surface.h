@@ -11,6 +11,7 @@
 #include "common/surface.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QString>
 #include <QTransform>
 
@@ -52,7 +53,8 @@ class QtSurface : public Surface {
     QPainter& painter_;
     double pixel_scale_ = 1.0;
     font_spec font_;
-    QFont qfont_;        // font_ at the layout pixel size
+    QFont qfont_; // font_ at the layout pixel size
+    QFontMetricsF metrics_{qfont_};
     double scale_ = 1.0; // world units per layout pixel
     int width_ = 1;
     line_style style_ = line_style::solid;
