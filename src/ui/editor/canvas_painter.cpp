@@ -49,7 +49,7 @@ void paint_schematic(QPainter& painter, const schematic& s, std::span<const symb
     painter.save();
     const double ppu = pixels_per_mm * view.scale();
     painter.setTransform(QtSurface::world_transform(view.left(), view.top(), ppu));
-    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::Antialiasing, options.antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     painter.fillRect(QRectF(view.left(), view.top(), view.width() + 1, view.height() + 1), options.background);
 

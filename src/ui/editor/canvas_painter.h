@@ -18,6 +18,7 @@ struct canvas_options {
     bool grid = true;
     bool terminal_numbers = true;
     QColor background = QColor(240, 240, 240);
+    bool antialiasing = true;
 };
 
 // Paints what lies in the view's world rectangle: background, grid, components through
