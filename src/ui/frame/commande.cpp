@@ -85,7 +85,11 @@ void Commande::build_widgets() {
     // 5 mm high.
     const double dots_per_mm = logicalDpiY() / 25.4;
     comment_strip_->setFixedHeight(std::max(18, static_cast<int>(5 * dots_per_mm + 8)));
+    comment_strip_->viewport()->installEventFilter(this);
+    comment_strip_->viewport()->setMouseTracking(true);
     outer->addWidget(comment_strip_);
+    band->installEventFilter(this);
+    band->setMouseTracking(true);
 
     setCentralWidget(central);
     file_dialog_ = new ouvrirfichier(ctx_.messages, ctx_.prompt, this);
@@ -212,6 +216,24 @@ void Commande::rebuild_caption() {
     else
         caption += trim(doc_.title.title) + " (" + e.file.filename().string() + ")";
     setWindowTitle(qs(caption));
+}
+
+bool Commande::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == comment_strip_->viewport()) {
+        if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+            status_->setText(qs(trim(ctx_.messages.message(305))));
+        } else if (event->type() == QEvent::MouseButtonPress) {
+            // A click switches the strip between 5 mm and 20 mm.
+            const double mm = logicalDpiY() / 25.4;
+            const bool tall = comment_strip_->height() >= 20 * mm;
+            comment_strip_->setFixedHeight(static_cast<int>((tall ? 5 : 20) * mm + 8));
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
+        // Over the top band the status line empties.
+        status_->clear();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void Commande::set_page_colour(const QColor& c) {
