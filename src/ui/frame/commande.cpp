@@ -69,11 +69,6 @@ void Commande::build_widgets() {
     canvas_ = new canvas_area(central);
     canvas_->picture()->set_source(&doc_, {});
     middle->addWidget(canvas_, 1);
-    nomenclature_ = new QListWidget(central);
-    nomenclature_->setObjectName(QStringLiteral("Liste1"));
-    nomenclature_->setSortingEnabled(true);
-    nomenclature_->setFixedWidth(180);
-    middle->addWidget(nomenclature_);
     palette_ = new palette_widget(central);
     middle->addWidget(palette_);
     panel_ = new description_panel(ctx_.messages, ctx_.state.home, central);
@@ -88,6 +83,12 @@ void Commande::build_widgets() {
     comment_strip_->viewport()->installEventFilter(this);
     comment_strip_->viewport()->setMouseTracking(true);
     outer->addWidget(comment_strip_);
+    // The nomenclature list lies along the bottom, over the status line's band.
+    nomenclature_ = new QListWidget(central);
+    nomenclature_->setObjectName(QStringLiteral("Liste1"));
+    nomenclature_->setSortingEnabled(true);
+    nomenclature_->setFixedHeight(std::max(60, static_cast<int>(18 * dots_per_mm)));
+    outer->addWidget(nomenclature_);
     band->installEventFilter(this);
     band->setMouseTracking(true);
 
