@@ -71,11 +71,19 @@ void write_menu(const fs::path& file, const library_menu_file& menu) {
     write_file_atomic(file, encode_menu(menu));
 }
 
+namespace {
+// Blanks and the zero bytes of a record never written are trimmed alike.
+std::string trim_help(std::string s) {
+    std::replace(s.begin(), s.end(), '\0', ' ');
+    return trim(s);
+}
+} // namespace
+
 symbol_help decode_help(std::span<const std::uint8_t> record) {
     record_reader in(record);
     symbol_help h;
-    h.description = trim(in.text(help_text_length));
-    h.behaviour = trim(in.text(help_text_length));
+    h.description = trim_help(in.text(help_text_length));
+    h.behaviour = trim_help(in.text(help_text_length));
     return h;
 }
 

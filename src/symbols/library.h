@@ -55,7 +55,7 @@ struct symbol_help {
     bool operator==(const symbol_help&) const = default;
 };
 
-symbol_help decode_help(std::span<const std::uint8_t> record); // texts trimmed
+symbol_help decode_help(std::span<const std::uint8_t> record); // texts trimmed (blanks, zeros)
 bytes encode_help(const symbol_help& help);                    // exactly 1024 bytes
 
 // The help texts of library entry k, trimmed: record k + 1 of `biblio1.aid` in the program
