@@ -97,9 +97,7 @@ void Commande::build_widgets() {
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Etiquette1"));
     statusBar()->addWidget(status_, 1);
-    zoom_label_ = new QLabel(this);
-    zoom_label_->setObjectName(QStringLiteral("Label1"));
-    statusBar()->addPermanentWidget(zoom_label_);
+    build_toolbar();
 }
 
 void Commande::load() {
@@ -243,9 +241,6 @@ void Commande::set_page_colour(const QColor& c) {
     palette_->set_background(c);
 }
 
-void Commande::apply_toolbar_rules() {
-    // The toolbar comes with the full main window; the menus follow the simulation state.
-}
 
 void Commande::stop_all_timers() {
     for (auto& row : doc_.instance_table)

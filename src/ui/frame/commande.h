@@ -17,6 +17,7 @@
 #include <memory>
 
 class QAction;
+class QComboBox;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -59,6 +60,8 @@ public:
     QColor page_colour() const { return page_colour_; }
     int mode_at_load() const { return mode_at_load_; }
 
+    // Toolbar button at position k (1..23); null at a separator.
+    QAction* tool(int k) const { return k >= 1 && k <= 23 ? tool_[k] : nullptr; }
     // A menu item or sub-menu action by its objectName (null when there is none).
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
@@ -106,6 +109,8 @@ private:
     void load();
     void build_widgets();
     void build_menus();
+    void build_toolbar();
+    void apply_selection_preset(int entry);
     void apply_menu_captions();
     void connect_menus();
     void apply_toolbar_rules();
@@ -154,6 +159,8 @@ private:
     QListWidget* nomenclature_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* zoom_label_ = nullptr;
+    std::array<QAction*, 24> tool_{}; // toolbar buttons by position (1..23), null at separators
+    QComboBox* presets_ = nullptr;
 };
 
 } // namespace pelor

@@ -168,6 +168,7 @@ void Commande::apply_zoom(int zoom) {
     action(QStringLiteral("zoomplus"))->setEnabled(z < 350);
     action(QStringLiteral("zoommoins"))->setEnabled(z > 100);
     if (zoom_label_) zoom_label_->setText(QStringLiteral("%1%").arg(z));
+    apply_toolbar_rules();
 }
 
 void Commande::keyPressEvent(QKeyEvent* event) {
