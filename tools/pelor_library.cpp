@@ -103,8 +103,7 @@ float parse_angle(const std::string& t, const std::string& where) {
     if (!t.empty() && t[0] == '@') return parse_float(t, where);
     double v = 0;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-    if (ec != std::errc() || p != t.data() + t.size())
-        throw source_error(where, "bad angle: " + t);
+    if (ec != std::errc() || p != t.data() + t.size()) throw source_error(where, "bad angle: " + t);
     return degrees_to_record(v);
 }
 
@@ -146,13 +145,17 @@ std::string format_angle(float rad) {
     return raw_float(rad);
 }
 
-bool nonzero_bits(float v) { return std::bit_cast<std::uint32_t>(v) != 0; }
+bool nonzero_bits(float v) {
+    return std::bit_cast<std::uint32_t>(v) != 0;
+}
 
 // ---- texts ------------------------------------------------------------------------------
 
 // A source text (UTF-8 with escapes already removed into bytes) is kept as Windows-1252
 // bytes; fields in memory are UTF-8.
-std::string field_from_bytes(const std::string& cp) { return cp1252_to_utf8(cp); }
+std::string field_from_bytes(const std::string& cp) {
+    return cp1252_to_utf8(cp);
+}
 
 // Writes Windows-1252 bytes quoted, escaping what a text file cannot show.
 std::string quote(const std::string& cp) {
@@ -162,7 +165,8 @@ std::string quote(const std::string& cp) {
         if (c == '"' || c == '\\') {
             out += '\\';
             out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f || unassigned.find(static_cast<char>(c)) != std::string::npos) {
+        } else if (c < 0x20 || c == 0x7f ||
+                   unassigned.find(static_cast<char>(c)) != std::string::npos) {
             char buf[8];
             std::snprintf(buf, sizeof buf, "\\x%02X", c);
             out += buf;
@@ -176,7 +180,8 @@ std::string quote(const std::string& cp) {
 // The bytes of a field as stored, less the blank padding.
 std::string stored(const std::string& utf8_field, std::size_t n) {
     std::string b = encode_fixed(utf8_field, n);
-    while (!b.empty() && b.back() == ' ') b.pop_back();
+    while (!b.empty() && b.back() == ' ')
+        b.pop_back();
     return b;
 }
 
@@ -185,7 +190,8 @@ std::vector<std::string> tokens(const std::string& s, const std::string& where) 
     std::vector<std::string> out;
     std::size_t i = 0;
     while (i < s.size()) {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\t'))
+            ++i;
         if (i >= s.size()) break;
         std::string tok;
         std::string plain; // UTF-8 run waiting for conversion
@@ -241,14 +247,18 @@ std::string text_value(const std::string& v, const std::string& where) {
         if (toks.size() != 1) throw source_error(where, "one quoted text expected");
         return toks[0];
     }
-    return tokens("\"" + [&] {
-        std::string esc;
-        for (char c : t) {
-            if (c == '"' || c == '\\') esc += '\\';
-            esc += c;
-        }
-        return esc;
-    }() + "\"", where)[0];
+    return tokens(
+        "\"" +
+            [&] {
+                std::string esc;
+                for (char c : t) {
+                    if (c == '"' || c == '\\') esc += '\\';
+                    esc += c;
+                }
+                return esc;
+            }() +
+            "\"",
+        where)[0];
 }
 
 void check_length(const std::string& cp, std::size_t n, const std::string& what,
@@ -308,11 +318,13 @@ void add_primitive(drawing_set& set, int counts[3], const std::vector<std::strin
     const std::string& kind = t[0];
     auto values = [&](std::size_t first, std::size_t n) {
         std::vector<float> v;
-        for (std::size_t i = first; i < first + n; ++i) v.push_back(parse_float(t[i], where));
+        for (std::size_t i = first; i < first + n; ++i)
+            v.push_back(parse_float(t[i], where));
         return v;
     };
     auto expect = [&](std::size_t lo, std::size_t hi) {
-        if (t.size() < lo || t.size() > hi) throw source_error(where, "wrong number of values for " + kind);
+        if (t.size() < lo || t.size() > hi)
+            throw source_error(where, "wrong number of values for " + kind);
     };
     if (kind == "ligne") {
         expect(5, 6);
@@ -404,7 +416,8 @@ source parse_source(const fs::path& path) {
                     const auto eq = t.find('=');
                     if (eq == std::string::npos) throw source_error(where, "expected N=FLAG");
                     const int k = parse_int(t.substr(0, eq), where);
-                    if (k < 0 || k >= menu_enable_slots) throw source_error(where, "entry outside 0..200");
+                    if (k < 0 || k >= menu_enable_slots)
+                        throw source_error(where, "entry outside 0..200");
                     src.extra_flags[k] = parse_int(t.substr(eq + 1), where);
                 }
             } else {
@@ -416,7 +429,8 @@ source parse_source(const fs::path& path) {
         symbol_definition& d = cur->def;
         auto ints = [&] {
             std::vector<int> v;
-            for (const auto& t : tokens(value, where)) v.push_back(parse_int(t, where));
+            for (const auto& t : tokens(value, where))
+                v.push_back(parse_int(t, where));
             return v;
         };
         auto one_int = [&] {
@@ -427,7 +441,8 @@ source parse_source(const fs::path& path) {
         if (key == "copie") {
             const int from = one_int();
             if (!src.entries.count(from) || from == cur_index)
-                throw source_error(where, "copie: entry " + std::to_string(from) + " not defined before");
+                throw source_error(where,
+                                   "copie: entry " + std::to_string(from) + " not defined before");
             *cur = src.entries.at(from);
         } else if (key == "description") {
             auto t = text_value(value, where);
@@ -436,7 +451,8 @@ source parse_source(const fs::path& path) {
         } else if (key == "prefixes") {
             auto t = tokens(value, where);
             if (t.size() > 11) throw source_error(where, "more than 11 prefixes");
-            for (auto& p : d.name_prefixes) p = "  ";
+            for (auto& p : d.name_prefixes)
+                p = "  ";
             for (std::size_t i = 0; i < t.size(); ++i) {
                 check_length(t[i], 2, "prefix", where);
                 d.name_prefixes[i] = field_from_bytes(t[i]);
@@ -463,7 +479,8 @@ source parse_source(const fs::path& path) {
             d.params[10] = one_int();
         } else if (key == "nom") {
             auto v = ints();
-            if (v.size() != 4) throw source_error(where, "nom: x y (horizontal) right y (vertical)");
+            if (v.size() != 4)
+                throw source_error(where, "nom: x y (horizontal) right y (vertical)");
             d.params[param_name_x] = v[0];
             d.params[param_name_y] = v[1];
             d.params[param_name_v_right] = v[2];
@@ -476,7 +493,8 @@ source parse_source(const fs::path& path) {
             d.connection_list.fill(0);
             std::copy(v.begin(), v.end(), d.connection_list.begin());
         } else if (key == "bornes") {
-            for (auto& b : d.terminal_labels) b = "  ";
+            for (auto& b : d.terminal_labels)
+                b = "  ";
             for (const auto& t : tokens(value, where)) {
                 const auto eq = t.find('=');
                 if (eq == std::string::npos) throw source_error(where, "expected POSITION=LABEL");
@@ -485,7 +503,8 @@ source parse_source(const fs::path& path) {
                 check_length(t.substr(eq + 1), 2, "terminal label", where);
                 d.terminal_labels[p] = field_from_bytes(t.substr(eq + 1));
             }
-        } else if (key.size() == 6 && key.rfind("texte", 0) == 0 && key[5] >= '1' && key[5] <= '4') {
+        } else if (key.size() == 6 && key.rfind("texte", 0) == 0 && key[5] >= '1' &&
+                   key[5] <= '4') {
             const int i = key[5] - '1';
             auto t = tokens(value, where);
             if (t.size() != 3 && t.size() != 4) throw source_error(where, "texteN: TEXT X Y [P0]");
@@ -532,7 +551,8 @@ compiled compile(const source& src) {
     if (!has_end) {
         const int last = entries.rbegin()->first;
         if (last + 1 >= library_max_records)
-            throw std::runtime_error("no room for the end record after entry " + std::to_string(last));
+            throw std::runtime_error("no room for the end record after entry " +
+                                     std::to_string(last));
         entry end;
         end.def.description = fit_fixed("FIN", 30);
         entries[last + 1] = end;
@@ -550,7 +570,8 @@ compiled compile(const source& src) {
         if (k >= menu_enable_slots) continue;
         out.menu.enable_flags[k] = e.menu_flag.value_or(is_end_record(e.def) ? 0 : 1);
     }
-    for (const auto& [k, f] : src.extra_flags) out.menu.enable_flags[k] = f;
+    for (const auto& [k, f] : src.extra_flags)
+        out.menu.enable_flags[k] = f;
     return out;
 }
 
@@ -558,12 +579,12 @@ compiled compile(const source& src) {
 
 std::string raw_help_field(const bytes& rec, std::size_t offset) {
     std::string b(rec.begin() + offset, rec.begin() + offset + help_text_length);
-    while (!b.empty() && b.back() == ' ') b.pop_back();
+    while (!b.empty() && b.back() == ' ')
+        b.pop_back();
     return b;
 }
 
-template <std::size_t N>
-int used_slots(const std::array<std::array<float, 5>, N>& grid) {
+template <std::size_t N> int used_slots(const std::array<std::array<float, 5>, N>& grid) {
     int n = 0;
     for (std::size_t i = 0; i < N; ++i)
         if (std::any_of(grid[i].begin(), grid[i].end(), nonzero_bits)) n = static_cast<int>(i) + 1;
@@ -606,7 +627,8 @@ void dump_entry(std::ostream& os, int k, const symbol_definition& d, const symbo
         if (!stored(d.name_prefixes[i], 2).empty()) np = i + 1;
     if (np > 0) {
         os << "prefixes:";
-        for (int i = 0; i < np; ++i) os << ' ' << quote(stored(d.name_prefixes[i], 2));
+        for (int i = 0; i < np; ++i)
+            os << ' ' << quote(stored(d.name_prefixes[i], 2));
         os << '\n';
     }
     os << "mode: " << d.behaviour_mode << "\nsous_type: " << d.sub_kind << '\n';
@@ -627,7 +649,8 @@ void dump_entry(std::ostream& os, int k, const symbol_definition& d, const symbo
         if (d.connection_list[i]) nc = i + 1;
     if (nc > 0) {
         os << "connexions:";
-        for (int i = 0; i < nc; ++i) os << ' ' << d.connection_list[i];
+        for (int i = 0; i < nc; ++i)
+            os << ' ' << d.connection_list[i];
         os << '\n';
     }
     std::string labels;
@@ -671,7 +694,8 @@ int dump(const fs::path& lib, const std::optional<fs::path>& aid_path,
         int used = 0;
         for (int s = 0; s < menu_section_slots; ++s) {
             bool any = !stored(menu->captions[s], 20).empty();
-            for (const auto& c : menu->codes[s]) any |= !stored(c, 3).empty();
+            for (const auto& c : menu->codes[s])
+                any |= !stored(c, 3).empty();
             if (any) used = s + 1;
         }
         for (int s = 0; s < used; ++s) {
@@ -679,12 +703,14 @@ int dump(const fs::path& lib, const std::optional<fs::path>& aid_path,
             int nc = 0;
             for (int j = 0; j < menu_code_slots; ++j)
                 if (!stored(menu->codes[s][j], 3).empty()) nc = j + 1;
-            for (int j = 0; j < nc; ++j) os << ' ' << quote(stored(menu->codes[s][j], 3));
+            for (int j = 0; j < nc; ++j)
+                os << ' ' << quote(stored(menu->codes[s][j], 3));
             os << '\n';
         }
         std::string extra;
         for (int k = n; k < menu_enable_slots; ++k)
-            if (menu->enable_flags[k]) extra += ' ' + std::to_string(k) + '=' + std::to_string(menu->enable_flags[k]);
+            if (menu->enable_flags[k])
+                extra += ' ' + std::to_string(k) + '=' + std::to_string(menu->enable_flags[k]);
         if (!extra.empty()) os << "drapeaux:" << extra << '\n';
         os << '\n';
     }
@@ -737,7 +763,8 @@ int main(int argc, char** argv) {
             const fs::path home = args[2];
             fs::create_directories(home / "perso");
             std::vector<fs::path> menus;
-            for (std::size_t i = 3; i < args.size(); ++i) menus.push_back(home / args[i] / "bibli.su");
+            for (std::size_t i = 3; i < args.size(); ++i)
+                menus.push_back(home / args[i] / "bibli.su");
             write_outputs(c, home / "biblio.sym", home / "biblio1.aid", menus);
             write_empty_custom(home / "perso" / "bibliop.sym");
             return 0;
@@ -755,10 +782,14 @@ int main(int argc, char** argv) {
             std::optional<fs::path> aid, menu, out;
             for (std::size_t i = 2; i < args.size(); ++i) {
                 if (i + 1 >= args.size()) return usage();
-                if (args[i] == "--aide") aid = fs::path(args[++i]);
-                else if (args[i] == "--menu") menu = fs::path(args[++i]);
-                else if (args[i] == "-o") out = fs::path(args[++i]);
-                else return usage();
+                if (args[i] == "--aide")
+                    aid = fs::path(args[++i]);
+                else if (args[i] == "--menu")
+                    menu = fs::path(args[++i]);
+                else if (args[i] == "-o")
+                    out = fs::path(args[++i]);
+                else
+                    return usage();
             }
             if (out) {
                 std::ostringstream os;

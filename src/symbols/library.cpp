@@ -44,21 +44,27 @@ library_menu_file decode_menu(std::span<const std::uint8_t> record) {
     record_reader in(record);
     library_menu_file m;
     m.section_count = in.i16();
-    for (auto& c : m.captions) c = in.text(caption_length);
+    for (auto& c : m.captions)
+        c = in.text(caption_length);
     // codes (0..20, 0..5), first index fastest
     for (int j = 0; j < menu_code_slots; ++j)
-        for (int s = 0; s < menu_section_slots; ++s) m.codes[s][j] = in.text(code_length);
-    for (auto& f : m.enable_flags) f = in.i16();
+        for (int s = 0; s < menu_section_slots; ++s)
+            m.codes[s][j] = in.text(code_length);
+    for (auto& f : m.enable_flags)
+        f = in.i16();
     return m;
 }
 
 bytes encode_menu(const library_menu_file& m) {
     record_writer out(menu_record_length);
     out.i16(static_cast<std::int16_t>(m.section_count));
-    for (const auto& c : m.captions) out.text(c, caption_length);
+    for (const auto& c : m.captions)
+        out.text(c, caption_length);
     for (int j = 0; j < menu_code_slots; ++j)
-        for (int s = 0; s < menu_section_slots; ++s) out.text(m.codes[s][j], code_length);
-    for (int f : m.enable_flags) out.i16(static_cast<std::int16_t>(f));
+        for (int s = 0; s < menu_section_slots; ++s)
+            out.text(m.codes[s][j], code_length);
+    for (int f : m.enable_flags)
+        out.i16(static_cast<std::int16_t>(f));
     return out.record();
 }
 

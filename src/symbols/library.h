@@ -17,14 +17,14 @@ namespace pelor {
 // ---- bibli.su -------------------------------------------------------------------------
 
 inline constexpr std::size_t menu_record_length = 1202;
-inline constexpr int menu_section_slots = 21;   // sections 0..20
-inline constexpr int menu_code_slots = 6;       // codes (s, 0..5); 0..4 select symbols
+inline constexpr int menu_section_slots = 21; // sections 0..20
+inline constexpr int menu_code_slots = 6;     // codes (s, 0..5); 0..4 select symbols
 inline constexpr int menu_matching_codes = 5;
-inline constexpr int menu_enable_slots = 201;   // library entries 0..200
+inline constexpr int menu_enable_slots = 201; // library entries 0..200
 
 struct library_menu_file {
     int section_count = 0;
-    std::array<std::string, menu_section_slots> captions;                          // String*20
+    std::array<std::string, menu_section_slots> captions;                           // String*20
     std::array<std::array<std::string, menu_code_slots>, menu_section_slots> codes; // String*3
     std::array<int, menu_enable_slots> enable_flags{};
 
@@ -64,10 +64,10 @@ symbol_help read_help(const std::filesystem::path& home, int k);
 
 // ---- the symbol tables ----------------------------------------------------------------
 
-inline constexpr int trazel_table_size = 401;   // entries 0..400
-inline constexpr int custom_first_entry = 200;  // custom record k -> entry 199 + k
+inline constexpr int trazel_table_size = 401;  // entries 0..400
+inline constexpr int custom_first_entry = 200; // custom record k -> entry 199 + k
 inline constexpr int library_max_records = 201;
-inline constexpr int glyphor_table_size = 201;  // entries 0..200, record k -> entry k
+inline constexpr int glyphor_table_size = 201; // entries 0..200, record k -> entry k
 inline constexpr int glyphor_max_records = 200;
 
 struct trazel_library {

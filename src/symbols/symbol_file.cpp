@@ -19,13 +19,15 @@ constexpr std::size_t label_length = 2;
 template <std::size_t rows, std::size_t cols>
 void read_grid(record_reader& in, std::array<std::array<float, cols>, rows>& grid) {
     for (std::size_t j = 0; j < cols; ++j)
-        for (std::size_t i = 0; i < rows; ++i) grid[i][j] = in.f32();
+        for (std::size_t i = 0; i < rows; ++i)
+            grid[i][j] = in.f32();
 }
 
 template <std::size_t rows, std::size_t cols>
 void write_grid(record_writer& out, const std::array<std::array<float, cols>, rows>& grid) {
     for (std::size_t j = 0; j < cols; ++j)
-        for (std::size_t i = 0; i < rows; ++i) out.f32(grid[i][j]);
+        for (std::size_t i = 0; i < rows; ++i)
+            out.f32(grid[i][j]);
 }
 
 void read_set(record_reader& in, drawing_set& set) {
@@ -56,7 +58,8 @@ template <std::size_t rows, std::size_t cols>
 bool clamp_grid(std::array<std::array<float, cols>, rows>& grid) {
     bool changed = false;
     for (auto& row : grid)
-        for (auto& v : row) changed |= clamp_value(v);
+        for (auto& v : row)
+            changed |= clamp_value(v);
     return changed;
 }
 
@@ -65,44 +68,61 @@ bool clamp_grid(std::array<std::array<float, cols>, rows>& grid) {
 symbol_definition decode_symbol(std::span<const std::uint8_t> record) {
     record_reader in(record);
     symbol_definition d;
-    for (auto& t : d.texts) t = in.text(text_length);
+    for (auto& t : d.texts)
+        t = in.text(text_length);
     read_grid(in, d.text_places);
     d.description = in.text(description_length);
-    for (auto& p : d.name_prefixes) p = in.text(prefix_length);
-    for (auto& s : d.sets) read_set(in, s);
-    for (auto& l : d.terminal_labels) l = in.text(label_length);
-    for (auto& c : d.connection_list) c = in.i16();
+    for (auto& p : d.name_prefixes)
+        p = in.text(prefix_length);
+    for (auto& s : d.sets)
+        read_set(in, s);
+    for (auto& l : d.terminal_labels)
+        l = in.text(label_length);
+    for (auto& c : d.connection_list)
+        c = in.i16();
     d.behaviour_mode = in.i16();
     d.sub_kind = in.i16();
     d.default_preset = in.i16();
-    for (auto& p : d.params) p = in.i16();
+    for (auto& p : d.params)
+        p = in.i16();
     return d;
 }
 
 bytes encode_symbol(const symbol_definition& d) {
     record_writer out(symbol_record_length);
-    for (const auto& t : d.texts) out.text(t, text_length);
+    for (const auto& t : d.texts)
+        out.text(t, text_length);
     write_grid(out, d.text_places);
     out.text(d.description, description_length);
-    for (const auto& p : d.name_prefixes) out.text(p, prefix_length);
-    for (const auto& s : d.sets) write_set(out, s);
-    for (const auto& l : d.terminal_labels) out.text(l, label_length);
-    for (int c : d.connection_list) out.i16(static_cast<std::int16_t>(c));
+    for (const auto& p : d.name_prefixes)
+        out.text(p, prefix_length);
+    for (const auto& s : d.sets)
+        write_set(out, s);
+    for (const auto& l : d.terminal_labels)
+        out.text(l, label_length);
+    for (int c : d.connection_list)
+        out.i16(static_cast<std::int16_t>(c));
     out.i16(static_cast<std::int16_t>(d.behaviour_mode));
     out.i16(static_cast<std::int16_t>(d.sub_kind));
     out.i16(static_cast<std::int16_t>(d.default_preset));
-    for (int p : d.params) out.i16(static_cast<std::int16_t>(p));
+    for (int p : d.params)
+        out.i16(static_cast<std::int16_t>(p));
     return out.record();
 }
 
-bool is_end_record(const symbol_definition& def) { return trim(def.description) == "FIN"; }
+bool is_end_record(const symbol_definition& def) {
+    return trim(def.description) == "FIN";
+}
 
 symbol_definition blank_symbol() {
     symbol_definition d;
-    for (auto& t : d.texts) t = std::string(text_length, ' ');
+    for (auto& t : d.texts)
+        t = std::string(text_length, ' ');
     d.description = std::string(description_length, ' ');
-    for (auto& p : d.name_prefixes) p = std::string(prefix_length, ' ');
-    for (auto& l : d.terminal_labels) l = std::string(label_length, ' ');
+    for (auto& p : d.name_prefixes)
+        p = std::string(prefix_length, ' ');
+    for (auto& l : d.terminal_labels)
+        l = std::string(label_length, ' ');
     return d;
 }
 
@@ -156,8 +176,8 @@ symbol_point connection_point(int position) {
     // Left x = -3: 5, 1, 13, 8; right x = +3: 6, 2, 14, 7; top y = -3: 9, 15, 3, 10;
     // bottom y = +3: 11, 16, 4, 12 (in the order of the other coordinate -3, -1, +1, +3).
     static constexpr symbol_point table[17] = {
-        {0, 0},   {-3, -1}, {3, -1},  {1, -3}, {1, 3},  {-3, -3}, {3, -3}, {3, 3},  {-3, 3},
-        {-3, -3}, {3, -3},  {-3, 3},  {3, 3},  {-3, 1}, {3, 1},   {-1, -3}, {-1, 3}};
+        {0, 0},   {-3, -1}, {3, -1}, {1, -3}, {1, 3},  {-3, -3}, {3, -3},  {3, 3}, {-3, 3},
+        {-3, -3}, {3, -3},  {-3, 3}, {3, 3},  {-3, 1}, {3, 1},   {-1, -3}, {-1, 3}};
     if (position < 1 || position > 16) return {};
     return table[position];
 }

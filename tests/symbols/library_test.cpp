@@ -29,19 +29,20 @@ symbol_definition named(const std::string& description, int section = 1) {
 // Writes records 1.. of a library file.
 void write_library(const fs::path& file, const std::vector<symbol_definition>& defs) {
     record_file f(symbol_record_length);
-    for (std::size_t i = 0; i < defs.size(); ++i) write_symbol(f, static_cast<std::int64_t>(i + 1), defs[i]);
+    for (std::size_t i = 0; i < defs.size(); ++i)
+        write_symbol(f, static_cast<std::int64_t>(i + 1), defs[i]);
     fs::create_directories(file.parent_path());
     f.save(file);
 }
 
-struct home_fixture : ::testing::Test {
+struct LibraryTables : ::testing::Test {
     test::temp_dir dir;
     fs::path home() const { return dir.path(); }
     fs::path course() const { return dir.path() / "Cours"; }
     void SetUp() override { fs::create_directories(course()); }
 };
 
-TEST_F(home_fixture, LibraryAndCustomLibraryLandInTheirEntries) {
+TEST_F(LibraryTables, LibraryAndCustomLibraryLandInTheirEntries) {
     write_library(home() / "biblio.sym", {named("A"), named("B"), named("FIN"), named("après")});
     write_library(home() / "perso" / "bibliop.sym",
                   {named("Perso 1", 200), named("Perso 2", 200), make_end_record()});
@@ -66,9 +67,10 @@ TEST_F(home_fixture, LibraryAndCustomLibraryLandInTheirEntries) {
     EXPECT_EQ(g.end_record, 2);
 }
 
-TEST_F(home_fixture, LibraryWithoutEndMarkIsReadUpTo201Records) {
+TEST_F(LibraryTables, LibraryWithoutEndMarkIsReadUpTo201Records) {
     std::vector<symbol_definition> many;
-    for (int i = 1; i <= 205; ++i) many.push_back(named("S" + std::to_string(i)));
+    for (int i = 1; i <= 205; ++i)
+        many.push_back(named("S" + std::to_string(i)));
     write_library(home() / "biblio.sym", many);
     const trazel_library lib = load_trazel_library(home(), course());
     EXPECT_EQ(lib.library_count, 201);
@@ -81,7 +83,7 @@ TEST_F(home_fixture, LibraryWithoutEndMarkIsReadUpTo201Records) {
     EXPECT_EQ(g.end_record, 0);
 }
 
-TEST_F(home_fixture, MissingShortAndUnreadableFiles) {
+TEST_F(LibraryTables, MissingShortAndUnreadableFiles) {
     {
         const trazel_library lib = load_trazel_library(home(), course());
         EXPECT_EQ(lib.library_count, 0);
@@ -105,16 +107,21 @@ TEST_F(home_fixture, MissingShortAndUnreadableFiles) {
     EXPECT_EQ(lib.custom_count, 0);
 }
 
-TEST_F(home_fixture, HostileRecordsLoadClampedWithoutHarm) {
+TEST_F(LibraryTables, HostileRecordsLoadClampedWithoutHarm) {
     bytes b(symbol_record_length);
-    for (std::size_t i = 0; i < b.size(); ++i) b[i] = static_cast<std::uint8_t>(i * 37 + 11);
+    for (std::size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<std::uint8_t>(i * 37 + 11);
     // NaN in the first line of set 1, a huge value in the second, positions out of range.
     const std::uint32_t nan_bits = 0x7fc00001u;
-    for (int k = 0; k < 4; ++k) b[140 + k] = static_cast<std::uint8_t>(nan_bits >> (8 * k));
+    for (int k = 0; k < 4; ++k)
+        b[140 + k] = static_cast<std::uint8_t>(nan_bits >> (8 * k));
     const std::uint32_t huge = std::bit_cast<std::uint32_t>(3e38f);
-    for (int k = 0; k < 4; ++k) b[144 + k] = static_cast<std::uint8_t>(huge >> (8 * k));
-    b[2514] = 0x34; b[2515] = 0x12;  // position 0x1234
-    b[2516] = 0xff; b[2517] = 0xff;  // position -1
+    for (int k = 0; k < 4; ++k)
+        b[144 + k] = static_cast<std::uint8_t>(huge >> (8 * k));
+    b[2514] = 0x34;
+    b[2515] = 0x12; // position 0x1234
+    b[2516] = 0xff;
+    b[2517] = 0xff; // position -1
     record_file f(symbol_record_length);
     f.write(1, b);
     f.write(2, encode_symbol(named("FIN")));
@@ -131,7 +138,8 @@ TEST_F(home_fixture, HostileRecordsLoadClampedWithoutHarm) {
     }
     for (const auto& s : d.sets)
         for (const auto& l : s.lines)
-            for (float v : l) EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= symbol_coordinate_limit);
+            for (float v : l)
+                EXPECT_TRUE(std::isfinite(v) && std::fabs(v) <= symbol_coordinate_limit);
     EXPECT_EQ(d.description.size() >= 30, true); // every byte decodes to a character
 }
 
@@ -143,7 +151,7 @@ TEST(LibraryMenu, RecordLayoutAndSectionCodes) {
     m.codes[0][0] = "1";
     m.codes[1][0] = " 18";
     m.codes[1][4] = "19";
-    m.codes[1][5] = "7";   // the sixth code selects nothing
+    m.codes[1][5] = "7"; // the sixth code selects nothing
     m.codes[20][5] = "999";
     m.enable_flags[0] = 1;
     m.enable_flags[200] = -1;
@@ -154,7 +162,9 @@ TEST(LibraryMenu, RecordLayoutAndSectionCodes) {
     EXPECT_EQ(std::string(b.begin() + 2 + 20 * 20, b.begin() + 2 + 20 * 20 + 8), "Derni\xe8re");
     // codes (s, j) at 422 + 3 * (s + 21 j)
     EXPECT_EQ(std::string(b.begin() + 422, b.begin() + 425), "1  ");
-    EXPECT_EQ(std::string(b.begin() + 422 + 3 * (1 + 21 * 4), b.begin() + 422 + 3 * (1 + 21 * 4) + 3), "19 ");
+    EXPECT_EQ(
+        std::string(b.begin() + 422 + 3 * (1 + 21 * 4), b.begin() + 422 + 3 * (1 + 21 * 4) + 3),
+        "19 ");
     EXPECT_EQ(std::string(b.begin() + 422 + 3 * (20 + 21 * 5), b.begin() + 800), "999");
     EXPECT_EQ(b[800], 1);
     EXPECT_EQ(b[800 + 400], 0xff);

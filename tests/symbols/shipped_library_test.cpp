@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 
 const fs::path home = PELOR_TEST_HOME;
 
-struct shipped : ::testing::Test {
+struct ShippedLibrary : ::testing::Test {
     static void SetUpTestSuite() {
         lib_ = new trazel_library(load_trazel_library(home, home / "Initiation"));
     }
@@ -45,17 +45,20 @@ struct shipped : ::testing::Test {
     static const symbol_definition& at(int k) { return lib_->table[k]; }
     static trazel_library* lib_;
 };
-trazel_library* shipped::lib_ = nullptr;
+trazel_library* ShippedLibrary::lib_ = nullptr;
 
 std::vector<int> positions(const symbol_definition& d) {
     std::vector<int> out;
-    for (int i = 0; i < 17 && d.connection_list[i] != 0; ++i) out.push_back(d.connection_list[i]);
+    for (int i = 0; i < 17 && d.connection_list[i] != 0; ++i)
+        out.push_back(d.connection_list[i]);
     return out;
 }
 
-bool set_is_empty(const drawing_set& s) { return s == drawing_set{}; }
+bool set_is_empty(const drawing_set& s) {
+    return s == drawing_set{};
+}
 
-TEST_F(shipped, LibraryLoadsWithItsEndRecordAndEmptyCustomLibrary) {
+TEST_F(ShippedLibrary, LibraryLoadsWithItsEndRecordAndEmptyCustomLibrary) {
     ASSERT_GT(lib_->library_count, 80);
     EXPECT_TRUE(is_end_record(at(lib_->library_count - 1)));
     EXPECT_TRUE(lib_->custom_ok);
@@ -65,7 +68,7 @@ TEST_F(shipped, LibraryLoadsWithItsEndRecordAndEmptyCustomLibrary) {
     EXPECT_EQ(fs::file_size(home / "perso" / "bibliop.sym"), symbol_record_length);
 }
 
-TEST_F(shipped, EveryBehaviourOfTheSimulatorHasASymbol) {
+TEST_F(ShippedLibrary, EveryBehaviourOfTheSimulatorHasASymbol) {
     std::set<int> modes, passive_kinds, sensors;
     std::set<std::pair<int, int>> coils; // (rated voltage, current kind) of mode 1
     bool transformer_230 = false, transformer_400 = false;
@@ -82,12 +85,13 @@ TEST_F(shipped, EveryBehaviourOfTheSimulatorHasASymbol) {
             transformer_400 |= std::count(p.begin(), p.end(), 13) > 0;
         }
     }
-    for (int m : {0, 1, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 23, 25,
-                  26, 27, 51, 52})
+    for (int m : {0,  1,  3,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14,
+                  15, 16, 17, 18, 19, 20, 23, 25, 26, 27, 51, 52})
         EXPECT_TRUE(modes.count(m)) << "behaviour_mode " << m;
     for (int s : {0, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23})
         EXPECT_TRUE(passive_kinds.count(s)) << "sub_kind " << s;
-    for (int s = 1; s <= 5; ++s) EXPECT_TRUE(sensors.count(s)) << "sensor_kind " << s;
+    for (int s = 1; s <= 5; ++s)
+        EXPECT_TRUE(sensors.count(s)) << "sensor_kind " << s;
     for (auto c : {std::pair{24, 0}, std::pair{24, 1}, std::pair{24, 2}, std::pair{230, 0},
                    std::pair{400, 0}})
         EXPECT_TRUE(coils.count(c)) << "coil " << c.first << " V, current kind " << c.second;
@@ -95,7 +99,7 @@ TEST_F(shipped, EveryBehaviourOfTheSimulatorHasASymbol) {
     EXPECT_TRUE(transformer_400);
 }
 
-TEST_F(shipped, DrawingsMeetTheirConnectionPointsInsideTheCell) {
+TEST_F(ShippedLibrary, DrawingsMeetTheirConnectionPointsInsideTheCell) {
     for (int k : symbols()) {
         const auto& d = at(k);
         const auto pos = positions(d);
@@ -104,9 +108,11 @@ TEST_F(shipped, DrawingsMeetTheirConnectionPointsInsideTheCell) {
             const drawing_set& set = d.sets[s];
             if (s > 0 && set_is_empty(set)) continue;
             for (const auto& l : set.lines)
-                for (int i = 0; i < 4; ++i) EXPECT_LE(std::fabs(l[i]), 5.0f) << k << " set " << s;
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_LE(std::fabs(l[i]), 5.0f) << k << " set " << s;
             for (const auto& r : set.rectangles)
-                for (int i = 0; i < 4; ++i) EXPECT_LE(std::fabs(r[i]), 5.0f) << k;
+                for (int i = 0; i < 4; ++i)
+                    EXPECT_LE(std::fabs(r[i]), 5.0f) << k;
             for (const auto& a : set.arcs)
                 if (a[2] != 0) {
                     EXPECT_LE(std::fabs(a[0]) + a[2], 5.0f) << k;
@@ -130,15 +136,15 @@ TEST_F(shipped, DrawingsMeetTheirConnectionPointsInsideTheCell) {
     }
 }
 
-TEST_F(shipped, TerminalLabelsWhereTheDeviceHasThem) {
+TEST_F(ShippedLibrary, TerminalLabelsWhereTheDeviceHasThem) {
     for (int k : symbols()) {
         const auto& d = at(k);
         const int section = d.library_section();
         // Supplies whose labels are suppressed, strips and terminal components (numbered in
         // the cell), black boxes (labelled in their dialog) and plain two-ended links.
-        const bool unlabelled = d.behaviour_mode == 5 || d.behaviour_mode == 51 ||
-                                section == 18 || section == 19 || section == 21 ||
-                                (d.behaviour_mode == 0 && d.sub_kind == 9 && positions(d).size() == 2);
+        const bool unlabelled =
+            d.behaviour_mode == 5 || d.behaviour_mode == 51 || section == 18 || section == 19 ||
+            section == 21 || (d.behaviour_mode == 0 && d.sub_kind == 9 && positions(d).size() == 2);
         for (int p : positions(d)) {
             const std::string label = trim(d.terminal_labels[p]);
             if (unlabelled)
@@ -148,14 +154,14 @@ TEST_F(shipped, TerminalLabelsWhereTheDeviceHasThem) {
         }
         // Rank-numbered labels come in pairs: X3/X4 on a contact numbered 13-14, 23-24...
         const std::string l1 = trim(d.terminal_labels[1]);
-        if (!l1.empty() && l1[0] == 'X') EXPECT_EQ(trim(d.terminal_labels[2]).substr(0, 1), "X") << k;
+        if (!l1.empty() && l1[0] == 'X')
+            EXPECT_EQ(trim(d.terminal_labels[2]).substr(0, 1), "X") << k;
         // Timer contacts take their rank from the first digit of their first label.
-        if (d.sub_kind >= 11 && d.sub_kind <= 14)
-            EXPECT_TRUE(l1 == "67" || l1 == "55") << k;
+        if (d.sub_kind >= 11 && d.sub_kind <= 14) EXPECT_TRUE(l1 == "67" || l1 == "55") << k;
     }
 }
 
-TEST_F(shipped, NamesSectionsAndHelpTexts) {
+TEST_F(ShippedLibrary, NamesSectionsAndHelpTexts) {
     const library_menu_file& menu = lib_->menu;
     ASSERT_GE(menu.section_count, 1);
     ASSERT_LE(menu.section_count, 21);
@@ -168,9 +174,12 @@ TEST_F(shipped, NamesSectionsAndHelpTexts) {
         const std::string prefix = trim(d.name_prefixes[0]);
         EXPECT_FALSE(prefix.empty()) << k;
         bool listed = false;
-        for (int s = 0; s < menu.section_count; ++s) listed |= menu.section_takes(s, d.library_section());
-        if (menu.enable_flags[k] != 0) EXPECT_TRUE(listed) << trim(d.description);
-        else EXPECT_EQ(d.library_section(), 21) << "hidden symbol outside the black boxes: " << k;
+        for (int s = 0; s < menu.section_count; ++s)
+            listed |= menu.section_takes(s, d.library_section());
+        if (menu.enable_flags[k] != 0)
+            EXPECT_TRUE(listed) << trim(d.description);
+        else
+            EXPECT_EQ(d.library_section(), 21) << "hidden symbol outside the black boxes: " << k;
         const symbol_help help = read_help(home, k);
         EXPECT_GT(help.description.size(), 20u) << k;
         EXPECT_GT(help.behaviour.size(), 20u) << k;
@@ -182,7 +191,7 @@ TEST_F(shipped, NamesSectionsAndHelpTexts) {
     }
 }
 
-TEST_F(shipped, ProgrammableRelayAndBlackBoxes) {
+TEST_F(ShippedLibrary, ProgrammableRelayAndBlackBoxes) {
     for (int k : {99, 165, 168, 169, 173, 174}) {
         EXPECT_EQ(trim(at(k).name_prefixes[0]), "Ze") << k;
         EXPECT_EQ(at(k).library_section(), 50) << k;
@@ -218,7 +227,8 @@ TEST(ShippedLibraryDump, CompilesBackToTheSameFiles) {
     test::temp_dir dir;
     const auto q = [](const fs::path& p) { return "\"" + p.string() + "\""; };
     ASSERT_EQ(run_tool("dump " + q(home / "biblio.sym") + " --aide " + q(home / "biblio1.aid") +
-                       " --menu " + q(home / "Initiation" / "bibli.su") + " -o " + q(dir / "lib.txt")),
+                       " --menu " + q(home / "Initiation" / "bibli.su") + " -o " +
+                       q(dir / "lib.txt")),
               0);
     ASSERT_EQ(run_tool("build " + q(dir / "lib.txt") + " " + q(dir / "b.sym") + " " +
                        q(dir / "b.aid") + " " + q(dir / "b.su")),
@@ -229,7 +239,8 @@ TEST(ShippedLibraryDump, CompilesBackToTheSameFiles) {
 
     // Any library, even one that a program would reject, dumps and compiles back unchanged.
     bytes odd(2 * symbol_record_length);
-    for (std::size_t i = 0; i < odd.size(); ++i) odd[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    for (std::size_t i = 0; i < odd.size(); ++i)
+        odd[i] = static_cast<std::uint8_t>(i * 131 + 7);
     test::write_bytes(dir / "odd.sym", std::string(odd.begin(), odd.end()));
     ASSERT_EQ(run_tool("dump " + q(dir / "odd.sym") + " -o " + q(dir / "odd.txt")), 0);
     // The compiler adds an end record after a library that has none.

@@ -25,31 +25,39 @@ symbol_definition full_symbol() {
     d.texts = {"état", ".", "..", ":"};
     float v = 0.25f;
     for (auto& place : d.text_places)
-        for (auto& x : place) x = (v += 0.5f);
+        for (auto& x : place)
+            x = (v += 0.5f);
     d.description = "Contacteur à fermeture é";
     d.name_prefixes[0] = "KA";
     d.name_prefixes[1] = "Qé";
     d.name_prefixes[10] = "Z";
     for (auto& set : d.sets) {
         for (auto& l : set.lines)
-            for (auto& x : l) x = (v += 0.125f);
+            for (auto& x : l)
+                x = (v += 0.125f);
         for (auto& a : set.arcs)
-            for (auto& x : a) x = -(v += 0.0625f);
+            for (auto& x : a)
+                x = -(v += 0.0625f);
         for (auto& r : set.rectangles)
-            for (auto& x : r) x = (v += 1.0f);
+            for (auto& x : r)
+                x = (v += 1.0f);
     }
-    for (int i = 0; i < 17; ++i) d.terminal_labels[i] = std::to_string(i % 10) + "à";
-    for (int i = 0; i < 17; ++i) d.connection_list[i] = i;
+    for (int i = 0; i < 17; ++i)
+        d.terminal_labels[i] = std::to_string(i % 10) + "à";
+    for (int i = 0; i < 17; ++i)
+        d.connection_list[i] = i;
     d.behaviour_mode = 27;
     d.sub_kind = -5;
     d.default_preset = -4540;
-    for (int i = 0; i < 11; ++i) d.params[i] = 100 * i - 300;
+    for (int i = 0; i < 11; ++i)
+        d.params[i] = 100 * i - 300;
     return d;
 }
 
 float f32_at(const bytes& b, std::size_t offset) {
     std::uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = (u << 8) | b[offset + i];
+    for (int i = 3; i >= 0; --i)
+        u = (u << 8) | b[offset + i];
     return std::bit_cast<float>(u);
 }
 
@@ -81,7 +89,8 @@ TEST(SymbolFile, AnyBytesSurviveDecodeAndEncode) {
     std::mt19937 rng(7);
     for (int round = 0; round < 20; ++round) {
         bytes b(symbol_record_length);
-        for (auto& x : b) x = static_cast<std::uint8_t>(rng());
+        for (auto& x : b)
+            x = static_cast<std::uint8_t>(rng());
         EXPECT_EQ(encode_symbol(decode_symbol(b)), b) << "round " << round;
     }
 }
@@ -106,7 +115,8 @@ TEST(SymbolFile, FieldsSitAtTheirOffsetsFirstIndexFastest) {
         {"set2 lines(0,0)", 920, d.sets[1].lines[0][0]},
         {"set3 rectangles(3,4)", 1700 + 700 + 4 * (3 + 4 * 4), d.sets[2].rectangles[3][4]},
     };
-    for (const auto& f : floats) EXPECT_EQ(f32_at(b, f.offset), f.expected) << f.name;
+    for (const auto& f : floats)
+        EXPECT_EQ(f32_at(b, f.offset), f.expected) << f.name;
 
     EXPECT_EQ(std::string(b.begin() + 88, b.begin() + 98), "Contacteur");
     EXPECT_EQ(b[118], 'K');
@@ -122,8 +132,8 @@ TEST(SymbolFile, FieldsSitAtTheirOffsetsFirstIndexFastest) {
 
 TEST(SymbolFile, TextsAreCutOrPaddedToTheirFields) {
     symbol_definition d = blank_symbol();
-    d.texts[0] = "ABCDEFGHIJKL";        // 12 characters into 10
-    d.texts[1] = "é";                   // one character, one byte
+    d.texts[0] = "ABCDEFGHIJKL"; // 12 characters into 10
+    d.texts[1] = "é";            // one character, one byte
     d.description = std::string(35, 'x');
     d.name_prefixes[0] = "S";
     const bytes b = encode_symbol(d);
@@ -138,8 +148,8 @@ TEST(SymbolFile, EndMarkIsTheTrimmedDescriptionFin) {
     const struct {
         const char* description;
         bool ends;
-    } cases[] = {{"FIN", true}, {"FIN   ", true}, {"   FIN", true}, {"FINAL", false},
-                 {"fin", false}, {"", false}, {"FIN.", false}};
+    } cases[] = {{"FIN", true},  {"FIN   ", true}, {"   FIN", true}, {"FINAL", false},
+                 {"fin", false}, {"", false},      {"FIN.", false}};
     for (const auto& c : cases) {
         symbol_definition d = blank_symbol();
         d.description = c.description;
@@ -200,7 +210,8 @@ TEST(SymbolFile, SanitizeMakesHostileValuesHarmless) {
     EXPECT_EQ(d.macro_index(), 0);
 
     symbol_definition clean = full_symbol();
-    for (auto& s : clean.sets) s = drawing_set{};
+    for (auto& s : clean.sets)
+        s = drawing_set{};
     clean.params[param_macro_index] = 7;
     EXPECT_FALSE(sanitize_symbol(clean));
 }
@@ -209,9 +220,9 @@ TEST(SymbolFile, ConnectionPositionsNameThePointsOfTheSquare) {
     const struct {
         int position;
         float x, y;
-    } cases[] = {{5, -3, -3}, {9, -3, -3}, {1, -3, -1}, {13, -3, 1}, {8, -3, 3}, {11, -3, 3},
-                 {6, 3, -3},  {10, 3, -3}, {2, 3, -1},  {14, 3, 1},  {7, 3, 3},   {12, 3, 3},
-                 {15, -1, -3}, {3, 1, -3}, {16, -1, 3}, {4, 1, 3},   {0, 0, 0},   {17, 0, 0}};
+    } cases[] = {{5, -3, -3},  {9, -3, -3}, {1, -3, -1}, {13, -3, 1}, {8, -3, 3}, {11, -3, 3},
+                 {6, 3, -3},   {10, 3, -3}, {2, 3, -1},  {14, 3, 1},  {7, 3, 3},  {12, 3, 3},
+                 {15, -1, -3}, {3, 1, -3},  {16, -1, 3}, {4, 1, 3},   {0, 0, 0},  {17, 0, 0}};
     for (const auto& c : cases) {
         const symbol_point p = connection_point(c.position);
         EXPECT_EQ(p.x, c.x) << c.position;
