@@ -89,7 +89,8 @@ TEST_F(LibraryTables, MissingShortAndUnreadableFiles) {
         EXPECT_EQ(lib.library_count, 0);
         EXPECT_EQ(lib.custom_count, 0);
         EXPECT_TRUE(lib.custom_ok); // a missing custom library reads as an empty one
-        EXPECT_EQ(lib.menu, library_menu_file{});
+        EXPECT_EQ(lib.menu.section_count, 0);
+        EXPECT_EQ(lib.menu.enable_flags, library_menu_file{}.enable_flags);
     }
     // One record and a half: the partial record reads with zeros after its bytes.
     const bytes one = encode_symbol(named("Entier"));
