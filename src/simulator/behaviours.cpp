@@ -1,0 +1,253 @@
+// Component behaviours: coils of 24, 230 and 400 V, transformers, the converter, the
+// direct-current supply, the supply check and the two-diode element.
+
+#include "simulator/engine_support.h"
+#include "simulator/simulation.h"
+
+namespace pelor {
+
+using namespace sim_detail;
+
+void simulator::evaluate_coil(int i, int& changes) {
+    const symbol_definition* d = symbol_of_instance(i);
+    if (!d) return;
+    int& st = s_.instance_table[i][0];
+    const auto& cp = state_.coil_point_table[i];
+    const int a = potential_at(i, cp[1]);
+    const int b = potential_at(i, cp[2]);
+    const int sum = a + b;
+    const int mode = d->behaviour_mode;
+    auto counted = [&](int v) {
+        st = v;
+        changes += 1;
+    };
+    auto weighted = [&](int v) {
+        st = v;
+        changes += d->sub_kind;
+    };
+
+    switch (d->rated_voltage()) {
+    case 24: {
+        const int ck = d->current_kind();
+        if (a > 49 && b > 49 && one_of(b, {10, 30, 34, 37, 40, 50, 231, 232, 233}) &&
+            state_.fault_kind == 0 && a != b)
+            raise_fault(2);
+        if (ck == 2 &&
+            one_of(a | b, {10, 21, 22, 30, 34, 37, 40, 50, 231, 232, 233, 241, 242}))
+            raise_fault(3);
+        if (ck == 0 && one_of(a | b, {700, 800, 1500, 1600})) raise_fault(5);
+        if (ck == 0 || ck == 1) {
+            if (sum == 483) {
+                if (st < 1) counted(1);
+                else if (st == 2) counted(1);
+            } else if (st > 0) {
+                counted(0);
+            }
+        }
+        if (ck == 1 && sum > 699 && sum < 2500) {
+            if (st < 1 && sum == 2400) counted(1);
+            if (st < 1 && one_of(sum, {2403, 1843, 1043})) counted(2);
+            if (st < 1 && one_of(sum, {1841, 1842, 1041, 1042})) counted(1);
+        }
+        if (ck == 2) {
+            if (mode == 16) {
+                if (a == 1600 && b == 800 && st != 1) st = 1;
+                if (a == 800 && b == 1600 && st != 2) st = 2;
+                if (sum != 2400 && st != 0) st = 0;
+            } else if (mode == 1) {
+                // Reversed polarity takes the second on-state, as mode 16 does, so that the
+                // assignment is made (and counted) once.
+                if (a == 1600 && b == 800 && st != 1) counted(1);
+                if (a == 800 && b == 1600 && st != 2) counted(2);
+                if (sum != 2400 && st != 0) counted(0);
+            } else if (mode == 27) {
+                const int v = (a == 1600 && b == 800) ? 1 : 0;
+                if (st != v) counted(v);
+            }
+        }
+        if (mode == 13 && st == 1) st = 2;
+        break;
+    }
+    case 230:
+    case 400: {
+        const bool v400 = d->rated_voltage() == 400;
+        if (one_of(a | b, {21, 22, 241, 242, 700, 800, 1500, 1600})) raise_fault(4);
+        if (!v400 && sum > 284 && state_.fault_kind == 0 && a != b) raise_fault(10);
+        const bool off = sum == 0 || sum == 10 || sum == 30 || in_range(sum, 34, 90) ||
+                         in_range(sum, 231, 233) || one_of(sum, {267, 269, 271});
+        if (off) {
+            if (st >= 1) weighted(0);
+        } else if (in_range(sum, 279, 283)) {
+            if (v400 ? st != 1 : st <= 0) weighted(1);
+        } else if (v400 && in_range(sum, 463, 465)) {
+            if (st != 2) weighted(2);
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+void simulator::coil_rule(int i, int& changes) {
+    const symbol_definition* d = symbol_of_instance(i);
+    if (!d) return;
+    evaluate_coil(i, changes);
+    const int st = state_of(i);
+    const int rv = d->rated_voltage();
+    if (st < 4 && (rv == 230 || rv == 400)) pass_load_images(i);
+    if (st == 0 && rv == 24) pass_low_voltage_images(i);
+    if (changes >= 1) {
+        if (d->behaviour_mode == 11 && st == 0) propagate_to_same_name(0, i);
+        const std::string& pre = d->name_prefixes[0];
+        const bool silent = begins_with(pre, "KR") || begins_with(pre, "H") ||
+                            begins_with(pre, "M") || begins_with(pre, "I") ||
+                            begins_with(pre, "P");
+        if (!silent) propagate_to_same_name(state_of(i), i);
+    }
+}
+
+void simulator::transformer_rule(int i) {
+    int& st = s_.instance_table[i][0];
+    auto p = [&](int k) { return potential_at(i, k); };
+    // 230 V primaries: (primary a, b, secondary 241, secondary 242).
+    const int low[2][4] = {{1, 8, 2, 7}, {3, 9, 11, 4}};
+    for (const auto& w : low) {
+        const int sum = p(w[0]) + p(w[1]);
+        if (sum > 280 && sum < 284) {
+            st = 1;
+            set_potential(241, equipotential_at(i, w[2]));
+            set_potential(242, equipotential_at(i, w[3]));
+        } else {
+            st = 0;
+            pass_winding_images(i, w[0], w[1]);
+        }
+        if (p(w[0]) + p(w[1]) > 284 && state_.fault_kind == 0 && p(w[0]) != p(w[1]))
+            raise_fault(10);
+    }
+    // 400 V primaries.
+    const int high[2][4] = {{1, 13, 2, 14}, {3, 15, 16, 4}};
+    for (const auto& w : high) {
+        const int sum = p(w[0]) + p(w[1]);
+        if (sum < 401 || p(w[0]) == p(w[1])) {
+            st = 0;
+            pass_winding_images(i, w[0], w[1]);
+        } else {
+            st = 1;
+            set_potential(241, equipotential_at(i, w[2]));
+            set_potential(242, equipotential_at(i, w[3]));
+        }
+        const int after = p(w[0]) + p(w[1]);
+        if (after > 280 && after < 401 && state_.fault_kind == 0 && p(w[0]) != p(w[1]))
+            raise_fault(11);
+    }
+    colour_conductors();
+}
+
+void simulator::converter_rule(int i) {
+    int& st = s_.instance_table[i][0];
+    auto p = [&](int k) { return potential_at(i, k); };
+    if (p(1) + p(8) == 483) {
+        st = 1;
+        set_potential(1600, equipotential_at(i, 2));
+        set_potential(800, equipotential_at(i, 7));
+    } else {
+        st = 0;
+    }
+    if (p(3) + p(9) == 483) {
+        st = 1;
+        set_potential(800, equipotential_at(i, 11));
+        set_potential(1600, equipotential_at(i, 4));
+    } else {
+        st = 0;
+    }
+    colour_conductors();
+}
+
+void simulator::dc_supply_rule(int i) {
+    if (state_of(i) == 1) {
+        set_potential(1600, equipotential_at(i, 8));
+        set_potential(800, equipotential_at(i, 1));
+        set_potential(1600, equipotential_at(i, 9));
+        set_potential(800, equipotential_at(i, 3));
+    } else {
+        propagate_to_same_name(0, i);
+    }
+}
+
+void simulator::supply_check_rule(int i) {
+    const symbol_definition* d = symbol_of_instance(i);
+    if (!d) return;
+    int o = 0;
+    for (int k : {9, 15, 3, 10, 5, 1, 13, 8}) o |= potential_at(i, k);
+    if (d->current_kind() != 2) return;
+    if (d->rated_voltage() == 230 && one_of(o, {242, 22, 800, 700, 1600, 1500, 241, 21}))
+        raise_fault(12);
+    if (d->rated_voltage() == 24 &&
+        one_of(o, {10, 50, 30, 231, 232, 233, 40, 37, 34, 241, 242, 22, 21}))
+        raise_fault(12);
+}
+
+void simulator::two_diode_rule(int i, int& changes) {
+    auto p = [&](int k) -> int& { return potential_at(i, k); };
+    auto write = [&](int k, int code) {
+        p(k) = code;
+        if (changes == 0) changes = 1;
+    };
+    static const std::initializer_list<int> mains = {10, 50, 30, 231, 232, 233, 40, 37, 34};
+    if (one_of(p(3), mains)) raise_fault(1);
+    if (one_of(p(1), mains)) raise_fault(1);
+
+    for (const auto& [a, k] : {std::pair{1, 2}, std::pair{3, 4}}) {
+        const int pk = p(k), pa = p(a);
+        if (pk == 242) {
+            if (one_of(pa, {1601, 241, 1602})) write(a, 242);
+            if (pa == 801) write(a, 800);
+        } else if (pk == 241) {
+            if (one_of(pa, {1602, 1601})) write(a, 241);
+            if (p(a) == 242) write(k, 242);
+            if (p(a) == 802) write(a, 800);
+        } else if (pk == 801 && pa == 1602) {
+            write(k, 1602);
+        } else if (pk == 802 && pa == 1601) {
+            write(k, 1601);
+        } else if (pk == 0) {
+            if (one_of(pa, {241, 21, 1601, 1501})) write(k, 1601);
+            else if (one_of(pa, {242, 22, 1602, 1502})) write(k, 1602);
+        }
+        const int na = p(a);
+        if (na == 242) {
+            if (one_of(p(k), {801, 802})) write(k, 242);
+            if (p(k) == 1601) write(k, 1600);
+        } else if (na == 241) {
+            if (one_of(p(k), {802, 801})) write(k, 241);
+            if (p(k) == 1602) write(k, 1600);
+        } else if (na == 22) {
+            if (p(k) == 1601) write(k, 242);
+            if (p(k) == 1602) write(k, 242);
+        } else if (na == 21) {
+            if (p(k) == 1602) write(k, 241);
+            if (p(k) == 1601) write(k, 241);
+        } else if (na == 0) {
+            const int nk = p(k);
+            if (one_of(nk, {241, 21, 701, 801})) write(a, 801);
+            else if (one_of(nk, {242, 22, 702, 802})) write(a, 802);
+            else if (nk == 800 || nk == 700) write(a, nk);
+        }
+    }
+    auto clear_entry_zero = [&] {
+        if (state_.potential_table[0] != 0) {
+            state_.potential_table[0] = 0;
+            changes = 0;
+        }
+    };
+    clear_entry_zero();
+    if (p(3) == 1600 && p(4) < 1600) write(4, 1600);
+    if (p(1) == 1600 && p(2) < 1600) write(2, 1600);
+    if (p(3) == 1500 && p(4) == 0) write(4, 1500);
+    if (p(1) == 1500 && p(2) == 0) write(2, 1500);
+    if (p(3) == 1500 && p(4) == 800) write(3, 800);
+    if (p(1) == 1500 && p(2) == 800) write(1, 800);
+    clear_entry_zero();
+}
+
+} // namespace pelor

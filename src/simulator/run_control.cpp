@@ -1,0 +1,313 @@
+// Run control: entering and leaving, the settle loops, the operator's actions.
+
+#include "common/codepage.h"
+#include "simulator/engine_support.h"
+#include "simulator/simulation.h"
+
+#include <cmath>
+
+namespace pelor {
+
+using namespace sim_detail;
+
+namespace {
+
+constexpr int message_unstable = 291;
+constexpr int title_unstable = 292;
+
+} // namespace
+
+void simulator::record(sim_event e) {
+    state_.events.push_back(e);
+    if (on_event) on_event(e);
+}
+
+std::vector<sim_event> simulator::take_events() {
+    std::vector<sim_event> out;
+    out.swap(state_.events);
+    return out;
+}
+
+bool simulator::take_tick_restart() {
+    const bool r = state_.tick_restart;
+    state_.tick_restart = false;
+    return r;
+}
+
+void simulator::unstable() {
+    record({sim_event::kind::unstable, 0, message_unstable});
+    prompt_.inform(messages_.message(message_unstable), prompt_icon::none,
+                   messages_.message(title_unstable));
+}
+
+void simulator::enter() {
+    if (state_.simulating) return;
+    state_.pass_count = 0;
+    state_.stop_requested = false;
+    state_.short_circuit_flag = 0;
+    state_.tick_timer_running = false;
+    state_.tick_restart = false;
+    state_.timer_tick_running = false;
+    state_.right_button_held = 0;
+    state_.sound_wanted = 0;
+    state_.placed_count = count_placed();
+    state_.simulating = true;
+    state_.blink_enabled = true;
+
+    simulation_init();
+    build_coil_points();
+    prepare_sensors();
+    if (!state_.simulating) return; // a sensor's press led to a stop
+
+    state_.pass_count = 0;
+    for (;;) {
+        evaluation_pass();
+        ++state_.pass_count;
+        if (!state_.another_pass) break;
+        if (state_.pass_count > 10) {
+            unstable();
+            break;
+        }
+    }
+    colour_conductors();
+    state_.short_circuit_flag = 0;
+    detect_short_circuits();
+    short_circuit_report();
+    if (state_.simulating) update_sounds_and_faults();
+}
+
+void simulator::leave() {
+    state_.simulating = false;
+    state_.tick_timer_running = false;
+    state_.tick_restart = false;
+    state_.timer_tick_running = false;
+    state_.blink_enabled = false;
+    for (auto& row : s_.instance_table) {
+        row.fill(0);
+        row[20] = -1;
+    }
+    state_.referenced.fill(false);
+    state_.potential_table.fill(0);
+    for (auto& m : state_.toggle_memory) m.fill(0);
+    for (int i = 0; i <= max_conductor; ++i) s_.conductor_table[i].colour = 0;
+    state_.sound_wanted = 0;
+}
+
+bool simulator::blink() {
+    if (!state_.blink_enabled) return false;
+    state_.blink_phase = 1 - state_.blink_phase;
+    bool any = false;
+    for_each_cell(false, [&](cell& x, int, int, int) {
+        const symbol_definition* d = symbol_of_cell(x);
+        if (d && d->behaviour_mode == 18) any = true;
+        return !any;
+    });
+    if (!any) state_.blink_enabled = false;
+    return state_.blink_enabled;
+}
+
+void simulator::settle_loop_action() {
+    state_.short_circuit_flag = 0;
+    for (;;) {
+        evaluation_pass();
+        detect_short_circuits();
+        if (state_.short_circuit_flag) break;
+        ++state_.pass_count;
+        if (!state_.another_pass) break;
+        if (state_.pass_count > 10) {
+            unstable();
+            break;
+        }
+    }
+    colour_conductors();
+}
+
+void simulator::operator_action(double x, double y, int action, int button) {
+    if (!state_.simulating) return;
+    state_.pass_count = 0;
+    state_.last_x = x;
+    state_.last_y = y;
+    state_.last_button = button;
+    restore_toggle_states();
+
+    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    const double gx = std::floor(x / 10), gy = std::floor(y / 10);
+    if (gx < -1 || gx > 47 || gy < 0 || gy >= grid_rows) return;
+    const int g = static_cast<int>(gx), row = static_cast<int>(gy);
+    int folio = 0, column = 0;
+    if (g == -1) {
+        folio = 0;
+        column = 0;
+    } else if (g == 15 || g == 31 || g == 47) {
+        folio = g / 16;
+        column = 14;
+    } else if (g <= 14) {
+        column = g;
+    } else if (g >= 16 && g <= 30) {
+        folio = 1;
+        column = g - 16;
+    } else {
+        folio = 2;
+        column = g - 32;
+    }
+    operator_action_at(folio, column, row, action, button);
+}
+
+void simulator::operator_action_at(int folio, int column, int row, int action, int button) {
+    if (!state_.simulating) return;
+    if (!in_range(folio, 0, folio_count - 1) || !in_range(column, 0, grid_columns - 1) ||
+        !in_range(row, 0, grid_rows - 1))
+        return;
+    const cell& c = s_.cell_grid[folio][column][row];
+    const symbol_definition* d = symbol_of_cell(c);
+    if (!d || !in_range(c.instance, 1, max_instance)) return;
+    const std::string name = trim(c.functional_name);
+    if (begins_with(name, "X")) return;
+    const int mode = d->behaviour_mode;
+    if (mode != 0 && mode != 11 && mode != 13) return;
+    const int i = c.instance;
+    int& st = s_.instance_table[i][0];
+    const bool press = action == 1;
+    const bool left = button != 2;
+    bool changed = false;
+
+    if (mode == 11) {
+        st = press ? 2 : 1;
+        if (st == 2) {
+            propagate_to_same_name(1, i);
+            st = 2;
+        } else {
+            propagate_to_same_name(2, i);
+        }
+        changed = true;
+    }
+    if (mode == 13) {
+        if (st == 2) {
+            st = 1;
+            propagate_to_same_name(1, i);
+            changed = true;
+        } else if (st == 1) {
+            st = 2;
+            propagate_to_same_name(0, i);
+            changed = true;
+        }
+    }
+
+    // Every cell of the same name, in grid order, bounded by the placed count.
+    auto same_named = [&](auto&& f) {
+        for_each_cell(true, [&](cell& x, int, int, int) {
+            if (x.instance > 0 && x.instance <= max_instance && trim(x.functional_name) == name)
+                return f(x);
+            return true;
+        });
+    };
+
+    switch (d->sub_kind) {
+    case 3:
+    case 4:
+        if (press) {
+            if (left) {
+                st = 1;
+                propagate_to_same_name(st, i);
+                changed = true;
+            } else {
+                same_named([&](cell& x) {
+                    const symbol_definition* dx = symbol_of_cell(x);
+                    if (dx && dx->sub_kind == 22) {
+                        s_.instance_table[x.instance][0] = 1;
+                        changed = true;
+                    }
+                    return true;
+                });
+                state_.right_button_held = 1;
+            }
+        } else {
+            if (left) {
+                st = 0;
+                propagate_to_same_name(st, i);
+                changed = true;
+            } else {
+                if (st == 0)
+                    same_named([&](cell& x) {
+                        const symbol_definition* dx = symbol_of_cell(x);
+                        if (dx && dx->sub_kind == 22) {
+                            s_.instance_table[x.instance][0] = 0;
+                            changed = true;
+                        }
+                        return true;
+                    });
+                state_.right_button_held = 0;
+            }
+        }
+        break;
+    case 5: case 6: case 7: case 8: case 9:
+        if (!press) return;
+        st = st == 0 ? 1 : 0;
+        changed = true;
+        propagate_to_same_name(st, i);
+        break;
+    case 15:
+    case 16: {
+        const int v = press ? 1 : 0;
+        int updates = 0;
+        same_named([&](cell& x) {
+            const symbol_definition* dx = symbol_of_cell(x);
+            if (!dx || dx->sub_kind == 15 || dx->sub_kind == 16) return true;
+            if (s_.instance_table[x.instance][0] != 0) return true;
+            st = v;
+            same_named([&](cell& y) {
+                const symbol_definition* dy = symbol_of_cell(y);
+                if (dy && (dy->sub_kind == 15 || dy->sub_kind == 16)) {
+                    s_.instance_table[y.instance][0] = v;
+                    changed = true;
+                }
+                return true;
+            });
+            return ++updates < 2;
+        });
+        break;
+    }
+    case 17:
+        if (!press) return;
+        if (st == 0) st = left ? 1 : 2;
+        else if (st == 1 || st == 2) st = 0;
+        changed = true;
+        propagate_to_same_name(st, i);
+        break;
+    case 18:
+        if (!press) return;
+        if (st == 0) {
+            if (left) st = 1;
+        } else if (st == 1) {
+            st = left ? 2 : 0;
+        } else if (st == 2) {
+            if (!left) st = 1;
+        }
+        changed = true;
+        propagate_to_same_name(st, i);
+        break;
+    case 23:
+        if (!press) return;
+        same_named([&](cell& x) {
+            const symbol_definition* dx = symbol_of_cell(x);
+            if (dx && (dx->behaviour_mode == 1 || dx->behaviour_mode == 27) &&
+                s_.instance_table[x.instance][0] == 1) {
+                st = st == 1 ? 0 : 1;
+                changed = true;
+            }
+            return true;
+        });
+        break;
+    default: break;
+    }
+
+    if (changed) settle_loop_action();
+    short_circuit_report();
+    if (!state_.simulating) return;
+    update_sounds_and_faults();
+    if (chronogram_visible && on_sample) on_sample();
+    state_.blink_phase = 1; // the flashing timer restarts from here
+    cancel_stale_timers();
+}
+
+} // namespace pelor
