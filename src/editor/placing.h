@@ -1,0 +1,118 @@
+#pragma once
+// Arming a symbol from the palette, placing it in a cell, picking a placed component up and
+// putting it back; the hover status line and the connection-point hit test.
+//
+// The widgets keep one `armed_component` beside the schematic and call these rules from
+// their mouse handlers; every rule reports what it did so that the caller repaints.
+
+#include "document/schematic.h"
+#include "editor/instances.h"
+#include "editor/naming.h"
+#include "editor/view.h"
+
+#include <array>
+#include <optional>
+#include <string>
+
+namespace pelor {
+
+// What a palette click arms, or what a pick-up carries.
+struct armed_component {
+    int symbol = -1; // symbol table index; -1 nothing armed
+    int orientation = 0;
+    std::array<int, 8> points{}; // connection positions in the armed orientation
+    int rank = 0;
+    int instance = 0;
+    std::string functional_name; // carried name; empty for a new component
+    int preset = 0;
+    // Where a carried component came from, and its records before it was lifted.
+    std::optional<cell_ref> picked_from;
+    cell backup;
+    black_box backup_box; // its side record: terminal numbers, outside flag, cables
+
+    bool armed() const { return symbol >= 0; }
+    bool carried() const { return picked_from.has_value(); }
+};
+
+enum class edit_status {
+    done,
+    outside,          // the click is outside the drawing area
+    occupied,         // the cell already holds a component
+    empty_cell,       // nothing to pick up
+    nothing_armed,    // no symbol armed
+    not_placeable,    // a symbol of a library section that is never placed
+    black_box_later,  // black-box symbols are not placed by this editor yet
+    no_symbol,        // the index is no symbol of the table
+};
+
+// Puts a carried component back in its former cell (its conductors never left it) and
+// disarms. Nothing happens when nothing is carried. Returns true when a cell was restored.
+bool put_back(schematic& s, armed_component& armed);
+
+// A palette click (left or right button) on a slot holding `symbol` (-1 for an empty
+// slot): a carried component goes back first, then the symbol is armed with a new
+// instance, rank 0, the symbol's default preset and the current orientation. `message`
+// is 297 when every instance was in use.
+struct arm_result {
+    edit_status status = edit_status::done;
+    int message = 0;
+    bool put_back = false; // a carried component was restored (repaint its cell)
+};
+arm_result arm_symbol(schematic& s, const symbol_list& symbols, int symbol, int orientation,
+                      armed_component& armed);
+
+// True for a click inside the drawing area: 0.1 <= x <= 469 and 0.1 <= y <= 99.
+bool inside_drawing_area(double x, double y);
+
+// A left click with a symbol armed (not on a connection point). Refusals keep the symbol
+// armed and change nothing. On success the cell holds the component, nothing is armed and
+// `naming` tells whether the nomfonc dialog must be opened for the new cell (its starting
+// name is already stored in the cell; see nomfonc_model).
+struct place_result {
+    edit_status status = edit_status::done;
+    cell_ref where;
+    bool open_naming_dialog = false;
+};
+place_result place_armed(schematic& s, const symbol_list& symbols, armed_component& armed, double x,
+                         double y, int current_folio);
+
+// A left click with nothing armed on an occupied cell (not on a connection point): the
+// component is lifted and carried; its cell is cleared, its conductors stay in the table.
+struct pick_result {
+    edit_status status = edit_status::done;
+    cell_ref where;
+};
+pick_result pick_up(schematic& s, armed_component& armed, double x, double y,
+                    int current_folio);
+
+// The hover status line: message 250, the folio (1..3), message 251, the row (1..10),
+// message 252 and the column (1..15), numbers with a leading blank.
+struct hover_status {
+    cell_ref cell;
+    int folio_message = 250, row_message = 251, column_message = 252;
+    int folio_number = 1, row_number = 1, column_number = 1;
+};
+hover_status hover_status_at(double x, double y, int current_folio);
+std::string hover_status_text(const hover_status& h, const class message_table& messages);
+
+// The position (1..16) found at a point of a cell by the hit-test grid, for a component of
+// the given orientation; 0 for none (centre, border and the offsets 0 and 9).
+int position_at_offset(int mx, int my, int orientation);
+
+// The connection point under the mouse: the cell must hold a component and the position
+// found must be one of its eight connection points.
+struct connection_hit {
+    cell_ref cell;
+    int position = 0;
+    int instance = 0;
+};
+std::optional<connection_hit> connection_point_at(const schematic& s, double x, double y,
+                                                  int current_folio);
+
+// The place of a connection position inside its cell, from the cell's top-left corner, in
+// world units (the table of positions: 1 is (2, 4), 5 and 9 are (2, 2), ...).
+world_point position_in_cell(int position);
+// The connection point in world units.
+world_point connection_world_point(const cell_ref& c, int position);
+
+} // namespace pelor
