@@ -213,7 +213,8 @@ void Commande::rebuild_caption() {
         caption += trim(doc_.title.title) + (trim(doc_.title.title).empty() ? "" : " ") + "(" +
                    trim_right(ctx_.messages.message(337)) + " " + std::to_string(e.number) + ")";
     else
-        caption += trim(doc_.title.title) + " (" + e.file.filename().string() + ")";
+        caption += trim(doc_.title.title) + (trim(doc_.title.title).empty() ? "" : " ") + "(" +
+                   e.file.filename().string() + ")";
     setWindowTitle(qs(caption));
 }
 

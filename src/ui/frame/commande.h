@@ -89,6 +89,8 @@ public:
     // File commands (also reached from the menus and the tab strip).
     void new_schematic();
     void open_schematic();
+    // Opens a schematic file as "Ouvrir" does once the file is chosen.
+    bool open_schematic_file(const std::filesystem::path& file);
     // Saves under a name; with keep_name, under the active schematic's name when it has one.
     // Returns true when the schematic was written.
     bool save_schematic_as(bool keep_name);

@@ -169,6 +169,7 @@ void Commande::after_document_change() {
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     // The statement strip is shown for exercises only.
     comment_strip_->setVisible(exercise_file);
+    canvas_->picture()->update();
     apply_toolbar_rules();
 }
 
@@ -190,8 +191,10 @@ void Commande::open_schematic() {
     file_dialog_->setWindowTitle(qs(ctx_.messages.message(237)));
     file_dialog_->set_pattern("*.exo;*.sch");
     if (!file_dialog_->run()) return;
-    const fs::path p = file_dialog_->chosen_path();
+    open_schematic_file(file_dialog_->chosen_path());
+}
 
+bool Commande::open_schematic_file(const fs::path& p) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     read_report report;
     schematic loaded;
@@ -201,17 +204,20 @@ void Commande::open_schematic() {
     } catch (const file_error& e) {
         QApplication::restoreOverrideCursor();
         show_file_error(e.code());
-        return;
+        return false;
     }
     const int mode = family_of(p) == family_kind::exo ? mode_exercise_file : mode_normal;
     docs_.entry_for_opened_file(p, mode, doc_);
     doc_ = std::move(loaded);
     docs_.has_content = true;
+    file_dialog_->set_directory(p.parent_path());
+    file_dialog_->set_file_name(p.filename().string());
     status_->setText(qs(ctx_.messages.message(315)));
     after_document_change();
     status_->clear();
     QApplication::restoreOverrideCursor();
     show_read_report(report);
+    return true;
 }
 
 bool Commande::save_schematic_as(bool keep_name) {

@@ -89,6 +89,14 @@ int run_trazel(int argc, char** argv) {
     };
     main_window = std::make_unique<Commande>(ctx);
     main_window->show();
+    // A schematic named on the command line (a double click in a file manager) opens at once.
+    for (const auto& a : without_home_argument(args))
+        if (a.size() > 4 && a[0] != '-') {
+            const std::filesystem::path p = std::filesystem::absolute(a);
+            QMetaObject::invokeMethod(main_window.get(), [w = main_window.get(), p] { w->open_schematic_file(p); },
+                                      Qt::QueuedConnection);
+            break;
+        }
 
     // 4. Splash away.
     splash.hide();
