@@ -96,6 +96,7 @@ fs::path find_course(const fs::path& home) {
 }
 
 std::string section_caption(const library_menu_file& menu, int section) {
+    if (section <= 0) return {}; // blank codes read as 0: section 0 is no section
     const int n = std::clamp(menu.section_count, 0, menu_section_slots);
     for (int s = 0; s < n; ++s)
         if (menu.section_takes(s, section)) return trim(menu.captions[static_cast<std::size_t>(s)]);
@@ -118,13 +119,21 @@ std::string facts_line(const symbol_definition& d) {
            (prefixes.empty() ? "" : "  préf. " + prefixes);
 }
 
+// The connection positions with their stored terminal labels: "points 1:X3 2:X4".
 std::string points_line(const symbol_definition& d) {
     std::string s = "points";
     for (int p : d.connection_list) {
-        if (p == 0) break;
+        if (p < 1 || p > 16) break;
         s += " " + std::to_string(p);
+        const std::string label = trim(d.terminal_labels[static_cast<std::size_t>(p)]);
+        if (!label.empty()) s += ":" + label;
     }
     return s;
+}
+
+// A record between real symbols that holds nothing (a reserved index).
+bool is_blank_entry(const symbol_definition& d) {
+    return trim(d.description).empty() && set_is_empty(d.sets[0]) && d.connection_list[0] == 0;
 }
 
 struct sheet {
@@ -196,6 +205,7 @@ int render(const sheet_options& opt, const fs::path& home) {
     const trazel_library lib = load_trazel_library(home, course);
 
     sheet sh;
+    int blanks = 0;
     if (opt.symbol) {
         const int n = *opt.symbol;
         if (n < 0 || n >= static_cast<int>(lib.table.size()) ||
@@ -207,8 +217,11 @@ int render(const sheet_options& opt, const fs::path& home) {
         sh.entries.push_back(n);
     } else {
         const auto take = [&](int e) {
-            if (e >= opt.first && e <= opt.last &&
-                !is_end_record(lib.table[static_cast<std::size_t>(e)]))
+            const symbol_definition& d = lib.table[static_cast<std::size_t>(e)];
+            if (e < opt.first || e > opt.last || is_end_record(d)) return;
+            if (is_blank_entry(d))
+                ++blanks;
+            else
                 sh.entries.push_back(e);
         };
         for (int k = 0; k < std::min(lib.library_count, custom_first_entry); ++k)
@@ -217,7 +230,8 @@ int render(const sheet_options& opt, const fs::path& home) {
             take(custom_first_entry + k);
     }
     if (sh.entries.empty()) {
-        std::cerr << "erreur : la bibliothèque de " << home.string() << " est vide\n";
+        std::cerr << "erreur : aucun symbole à dessiner dans la bibliothèque de " << home.string()
+                  << (opt.first > 0 || opt.last < 400 ? " (plage demandée)" : "") << '\n';
         return 1;
     }
     for (int e : sh.entries)
@@ -246,7 +260,10 @@ int render(const sheet_options& opt, const fs::path& home) {
         s.set_font(font_of(9, view, true));
         const std::string count =
             std::to_string(sh.entries.size()) + (sh.entries.size() > 1 ? " symboles" : " symbole");
-        s.text(margin, 1, "Bibliothèque : " + count + ", zoom " + std::to_string(opt.zoom) + " %",
+        s.text(margin, 1,
+               "Bibliothèque : " + count +
+                   (blanks ? ", " + std::to_string(blanks) + " entrées vides" : std::string()) +
+                   ", zoom " + std::to_string(opt.zoom) + " %",
                colour_black);
         for (int c = 0; c < sh.columns; ++c)
             draw_headers(s, sh, view, margin + c * (sh.entry_width() + column_gap), margin);
@@ -263,8 +280,8 @@ int render(const sheet_options& opt, const fs::path& home) {
         std::cerr << "erreur : impossible d'écrire " << opt.out.string() << '\n';
         return 1;
     }
-    std::cout << opt.out.string() << " : " << sh.entries.size() << " symboles, " << image.width()
-              << " x " << image.height() << " pixels\n";
+    std::cout << opt.out.string() << " : " << sh.entries.size() << " symboles, " << blanks
+              << " entrées vides, " << image.width() << " x " << image.height() << " pixels\n";
     return 0;
 }
 
