@@ -46,7 +46,7 @@ constexpr double column_gap = 8;
 constexpr double screen_pixels_per_mm = 96.0 / 25.4;
 constexpr rgb_colour frame_colour = rgb(200, 200, 200);
 constexpr rgb_colour grey_text = rgb(110, 110, 110);
-constexpr rgb_colour point_colour = rgb(0, 90, 255);
+constexpr rgb_colour point_colour = rgb(120, 170, 255);
 
 bool set_is_empty(const drawing_set& s) {
     const auto& l = s.lines[0];
@@ -186,12 +186,13 @@ void draw_entry(Surface& s, const sheet& sh, const symbole_view& view,
             s.set_line_style(line_style::dot);
             s.rectangle(cx - cell / 2, cy - cell / 2, cx + cell / 2, cy + cell / 2, frame_colour);
             s.set_line_style(line_style::solid);
-            const auto points =
-                symbole(s, view, table, index, cx, cy, colour_black, o, name, states[c], 1, 0);
-            if (!points) continue;
-            for (int p : *points)
-                if (const auto off = position_offset(p))
-                    s.circle(cx + off->first, cy + off->second, 0.2, point_colour, point_colour);
+            // The connection points under the drawing, so that labels stay readable.
+            for (std::size_t i = 0; i < 8; ++i) {
+                const int p = d.connection_list[i];
+                if (const auto off = position_offset(o == 1 ? vertical_position(p) : p))
+                    s.circle(cx + off->first, cy + off->second, 0.18, point_colour, point_colour);
+            }
+            symbole(s, view, table, index, cx, cy, colour_black, o, name, states[c], 1, 0);
         }
     }
 }
