@@ -3,6 +3,7 @@
 #include "common/codepage.h"
 #include "common/message_table.h"
 #include "common/numerics.h"
+#include "editor/routing.h"
 
 namespace pelor {
 
@@ -101,6 +102,8 @@ place_result place_armed(schematic& s, const symbol_list& symbols, armed_compone
         c.functional_name = name;
         r.open_naming_dialog = n.open_dialog;
     }
+    // A carried component's conductors follow it to its new cell.
+    if (armed.carried()) reroute_instances(s, {armed.instance});
     armed = armed_component{};
     return r;
 }

@@ -541,6 +541,22 @@ std::vector<pt> meet(const segment& s, const segment& t) {
     return out;
 }
 
+// The directions (signs of dx, dy) in which a polyline leaves a point lying on it.
+void directions_at(const std::array<pt, 6>& line, pt p, std::vector<std::pair<int, int>>& out) {
+    auto sign = [](double v) { return v > 1e-6 ? 1 : (v < -1e-6 ? -1 : 0); };
+    auto add = [&](pt from, pt to) {
+        const std::pair<int, int> d{sign(to.x - from.x), sign(to.y - from.y)};
+        if (d != std::pair{0, 0} && std::find(out.begin(), out.end(), d) == out.end())
+            out.push_back(d);
+    };
+    for (int i = 0; i < 5; ++i) {
+        const segment g{line[i], line[i + 1]};
+        if (near(g.a, g.b) || meet(g, {p, p}).empty()) continue;
+        if (!near(p, g.a)) add(p, g.a);
+        if (!near(p, g.b)) add(p, g.b);
+    }
+}
+
 } // namespace
 
 std::vector<world_point> junction_dots(const schematic& s) {
@@ -559,18 +575,27 @@ std::vector<world_point> junction_dots(const schematic& s) {
             for (pt e : {pa[0], pa[5]})
                 for (pt f : {pb[0], pb[5]})
                     if (near(e, f)) shared.push_back(e);
+            // A junction is a meeting point where the two lines leave in at least three
+            // directions: a crossing, a T, or where a shared run divides.
             bool found = false;
             for (int u = 0; u < 5 && !found; ++u)
-                for (int v = 0; v < 5 && !found; ++v)
-                    for (pt p : meet({pa[u], pa[u + 1]}, {pb[v], pb[v + 1]})) {
+                for (int v = 0; v < 5 && !found; ++v) {
+                    const segment sa{pa[u], pa[u + 1]}, sb{pb[v], pb[v + 1]};
+                    if (near(sa.a, sa.b) || near(sb.a, sb.b)) continue;
+                    for (pt p : meet(sa, sb)) {
                         if (p.x <= 0 || p.y <= 0) continue;
                         if (std::any_of(shared.begin(), shared.end(),
                                         [&](pt q) { return near(p, q); }))
                             continue;
+                        std::vector<std::pair<int, int>> dirs;
+                        directions_at(pa, p, dirs);
+                        directions_at(pb, p, dirs);
+                        if (dirs.size() < 3) continue;
                         dots.push_back({p.x, p.y});
                         found = true;
                         break;
                     }
+                }
         }
     return dots;
 }
