@@ -24,27 +24,33 @@
 //   copie: 11                       start from entry 11 (defined earlier in the sources)
 //   description: "Contact NO"       30 characters at most
 //   prefixes: "KA" "KM"             up to 11 prefixes of 2 characters
-//   mode: 0   sous_type: 0   preset: 0          behaviour_mode, sub_kind, default_preset
-//   tension: 24  courant: 0  capteur: 0  macro: 0  section: 3   (params 0, 6, 8, 7, 3)
+//   mode: 0                         behaviour_mode
+//   sous_type: 0                    sub_kind
+//   preset: 0                       default_preset
+//   tension: 24                     params[0], rated voltage
+//   courant: 0                      params[6], current kind
+//   capteur: 0                      params[8], sensor kind
+//   macro: 0                        params[7], black-box model
+//   section: 3                      params[3], library section
 //   nom: 0 1 1 0                    functional-name place: params 1, 2 (horizontal), 4, 5
-//   param9: 0  param10: 0
+//   param9: 0                       params[9] (and param10: params[10])
 //   menu: 1                         enable flag in bibli.su (default 1, 0 for "FIN")
 //   connexions: 1 2                 connection list
 //   bornes: 1="A1" 2="A2"           terminal labels by position (0..16)
 //   texte1: "." 0 2                 symbol text 1..4 and its centre x, y [and the (i,0) value]
 //   repos: / actif: / actif2:       drawing sets 1, 2, 3; the lines that follow (indented)
-//     rect x1 y1 x2 y2              rectangles, circles and arcs, lines, each kind in order
+//     rect x1 y1 x2 y2 [s]          rectangles, circles and arcs, lines, each kind in order;
+//                                   [s] the spare value (i, 4) when it is not 0
 //     cercle cx cy r
 //     arc cx cy r a1 a2             angles in degrees
-//     ligne x1 y1 x2 y2
+//     ligne x1 y1 x2 y2 [s]
 //   actif: = repos                  a set copied from another one
 //   aide: text                      what the component is (512 characters at most)
 //   simulation: text                how it behaves in the simulator
 //
 // Texts may be quoted; inside quotes \" \\ and \xNN (a Windows-1252 byte) are escapes.
 // A number written @XXXXXXXX is the raw bits of a Single (for values the dump cannot write
-// otherwise). Every key may stand on its own line; several "key: value" pairs may not share
-// a line except for the short numeric keys, which the dump writes one per line anyway.
+// otherwise). One "key: value" per line; drawing primitives are indented under their set.
 
 #include "common/codepage.h"
 #include "common/file_error.h"
