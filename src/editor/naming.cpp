@@ -110,7 +110,7 @@ naming_tables rebuild_naming_tables(const schematic& s, const symbol_list& symbo
                         t.rank_table.push_back({name, {}});
                         it = t.rank_table.end() - 1;
                     }
-                    it->used[c.rank] = true;
+                    ++it->used[c.rank];
                 }
             }
     return t;
@@ -120,10 +120,15 @@ void keep_tag_names(schematic& s, const naming_tables& t) {
     for (int i = 0; i < prefix_rows; ++i) s.tag_names[i] = t.prefix_table[i];
 }
 
-int first_free_rank(const naming_tables& t, std::string_view name, int own_rank) {
+bool rank_free(const naming_tables& t, std::string_view name, int rank, int own_rank) {
+    if (rank < 1 || rank > max_rank) return false;
     const auto* e = t.ranks_of(name);
+    return !e || e->used[rank] - (rank == own_rank ? 1 : 0) <= 0;
+}
+
+int first_free_rank(const naming_tables& t, std::string_view name, int own_rank) {
     for (int r = 1; r <= max_rank; ++r)
-        if (!e || !e->used[r] || r == own_rank) return r;
+        if (rank_free(t, name, r, own_rank)) return r;
     return 0;
 }
 

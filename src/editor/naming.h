@@ -46,7 +46,7 @@ struct naming_tables {
     std::array<int, max_name_number + 1> shared_name_count{};
     struct rank_entry {
         std::string name;                 // the coil's functional name
-        std::array<bool, max_rank + 1> used{}; // [1..9]
+        std::array<int, max_rank + 1> used{}; // [1..9]: how many contacts use the rank
     };
     std::vector<rank_entry> rank_table; // at most 101 entries
 
@@ -66,9 +66,10 @@ naming_tables rebuild_naming_tables(const schematic& s, const symbol_list& symbo
 // Writes the prefix rows of the tables back as the schematic's tag names.
 void keep_tag_names(schematic& s, const naming_tables& t);
 
-// The first rank 1..9 of a name that no other contact uses (own_rank counts as free); 0
-// when all nine are taken.
+// The first rank 1..9 of a name that no other contact uses (the component's own rank,
+// own_rank, is freed first; 0 for none); 0 when all nine are taken.
 int first_free_rank(const naming_tables& t, std::string_view name, int own_rank);
+bool rank_free(const naming_tables& t, std::string_view name, int rank, int own_rank);
 
 // The symbol's non-blank prefixes among the first ten, joined by ", ", the first first,
 // a later prefix equal to the first left out.
