@@ -3,14 +3,20 @@
 // the black-box models find their symbols, and the dump compiles back to the same files.
 
 #include "common/codepage.h"
+#include "common/message_table.h"
 #include "common/record_file.h"
+#include "common/user_prompt.h"
 #include "document/macro_table.h"
+#include "document/schematic.h"
+#include "simulator/equipotentials.h"
+#include "simulator/simulation.h"
 #include "symbols/library.h"
 #include "symbols/symbol_file.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -215,6 +221,143 @@ TEST_F(ShippedLibrary, ProgrammableRelayAndBlackBoxes) {
                 EXPECT_EQ(at(sym).macro_index(), 0) << sym;
             }
     }
+}
+
+TEST_F(ShippedLibrary, CoilsCountTheirChangesSoThatTheyDriveTheirContacts) {
+    // 230 V and 400 V coils add their sub_kind to the sweep's change count: with 0 they
+    // would never pass their state to the components of the same name.
+    for (int k : symbols()) {
+        const auto& d = at(k);
+        const int m = d.behaviour_mode;
+        if (m == 1 || m == 8 || m == 9 || m == 10 || m == 11 || m == 13 || m == 15 || m == 16 ||
+            m == 18 || m == 26 || m == 27)
+            EXPECT_GE(d.sub_kind, 1) << trim(d.description);
+    }
+}
+
+// Small real circuits made of shipped symbols, placed as a pupil places them.
+class shipped_circuit {
+  public:
+    explicit shipped_circuit(const std::vector<symbol_definition>& table)
+        : table_(table), sim_(s_, table_, messages_, prompt_) {}
+
+    struct part {
+        int instance, column, row, orientation;
+    };
+    // Vertical placement renumbers the positions by the quarter turn.
+    static int turned(int p) {
+        static const int map[17] = {0, 3, 4, 14, 13, 10, 12, 11, 9, 6, 7, 5, 8, 15, 16, 2, 1};
+        return p >= 0 && p <= 16 ? map[p] : 0;
+    }
+    part place(int sym, int column, int row, const std::string& name, int orientation = 1) {
+        cell& c = s_.at(0, column, row);
+        c.symbol = sym;
+        c.orientation = orientation;
+        for (int k = 0; k < 8; ++k) {
+            const int p = table_[sym].connection_list[k];
+            c.cell_values[k + 1] = orientation == 1 ? turned(p) : p;
+        }
+        c.instance = next_++;
+        c.functional_name = name;
+        c.preset = table_[sym].default_preset;
+        return {c.instance, column, row, orientation};
+    }
+    // A conductor between positions of the definitions (turned like their parts).
+    void wire(const part& x, int a, const part& y, int b) {
+        const int row = std::max(1, s_.conductor_count + 1); // an empty table counts -1
+        conductor& k = s_.conductor_table.at(row);
+        k.start_instance = static_cast<float>(x.instance);
+        k.start_point = static_cast<float>(x.orientation ? turned(a) : a);
+        k.end_instance = static_cast<float>(y.instance);
+        k.end_point = static_cast<float>(y.orientation ? turned(b) : b);
+        s_.conductor_count = row;
+    }
+    void start() {
+        number_equipotentials(s_, table_);
+        sim_.enter();
+    }
+    void press(const part& p) { sim_.operator_action_at(0, p.column, p.row, 1, 1); }
+    void release(const part& p) { sim_.operator_action_at(0, p.column, p.row, 0, 1); }
+    int state(const part& p) const { return sim_.state_of(p.instance); }
+
+  private:
+    schematic s_;
+    const std::vector<symbol_definition>& table_;
+    message_table messages_;
+    scripted_prompt prompt_;
+    simulator sim_;
+    int next_ = 1;
+};
+
+TEST_F(ShippedLibrary, SelfHoldingContactorInTheVerticalLayout) {
+    shipped_circuit c(lib_->table);
+    const auto q = c.place(0, 0, 0, "AL");       // 230 V: L on 14, N on 7
+    const auto stop = c.place(26, 1, 1, "S 1");  // NC push button
+    const auto start = c.place(25, 1, 2, "S 2"); // NO push button
+    const auto hold = c.place(40, 2, 2, "KM1");  // NO contact
+    const auto km = c.place(54, 1, 3, "KM1");    // 230 V contactor coil
+    const auto h = c.place(63, 3, 3, "H 1");     // lamp on a second NO contact
+    const auto run = c.place(40, 3, 2, "KM1");
+    c.wire(q, 14, stop, 1);
+    c.wire(stop, 2, start, 1);
+    c.wire(start, 2, km, 1);
+    c.wire(stop, 2, hold, 1);
+    c.wire(hold, 2, km, 1);
+    c.wire(km, 2, q, 7);
+    c.wire(q, 14, run, 1);
+    c.wire(run, 2, h, 1);
+    c.wire(h, 2, q, 7);
+    c.start();
+    EXPECT_EQ(c.state(km), 0);
+    c.press(start);
+    c.release(start);
+    EXPECT_EQ(c.state(km), 1) << "held by its own contact";
+    EXPECT_EQ(c.state(hold), 1);
+    EXPECT_EQ(c.state(h), 1);
+    c.press(stop);
+    c.release(stop);
+    EXPECT_EQ(c.state(km), 0);
+    EXPECT_EQ(c.state(h), 0);
+}
+
+TEST_F(ShippedLibrary, MotorsRunFromTheThreePhaseSupplyInTheVerticalLayout) {
+    // The supply's bottom outputs L1, L2, L3 line up with U, V, W at the top of the motor.
+    const struct {
+        int motor;
+        std::vector<std::pair<int, int>> wires; // supply position -> motor position
+        int expected;
+    } cases[] = {
+        {70, {{14, 13}, {2, 1}, {6, 5}}, 1},
+        {70, {{14, 1}, {2, 13}, {6, 5}}, 2},
+        {71, {{14, 13}, {2, 1}, {6, 5}}, 3},
+        {72, {{14, 14}, {2, 2}, {6, 6}}, 1},
+    };
+    for (const auto& k : cases) {
+        shipped_circuit c(lib_->table);
+        const auto q = c.place(2, 0, 0, "AL");
+        const auto m = c.place(k.motor, 0, 2, "M 1");
+        for (auto [from, to] : k.wires)
+            c.wire(q, from, m, to);
+        c.start();
+        EXPECT_EQ(c.state(m), k.expected) << "motor " << k.motor;
+    }
+}
+
+TEST_F(ShippedLibrary, TwentyFourVoltCoilBehindTheTransformer) {
+    shipped_circuit c(lib_->table);
+    const auto q = c.place(0, 0, 0, "AL");
+    const auto t = c.place(6, 0, 2, "T 1");
+    const auto s = c.place(28, 2, 2, "S 1"); // latching switch
+    const auto ka = c.place(50, 2, 4, "KA1");
+    c.wire(q, 14, t, 1);
+    c.wire(q, 7, t, 8);
+    c.wire(t, 2, s, 1);
+    c.wire(s, 2, ka, 1);
+    c.wire(ka, 2, t, 7);
+    c.start();
+    EXPECT_EQ(c.state(ka), 0);
+    c.press(s);
+    EXPECT_EQ(c.state(ka), 1);
 }
 
 // Runs the library tool built beside the home.
