@@ -150,11 +150,16 @@ void simulator::operator_action(double x, double y, int action, int button) {
         folio = 2;
         column = g - 32;
     }
-    operator_action_at(folio, column, row, action, button);
+    act_on_cell(folio, column, row, action, button);
 }
 
 void simulator::operator_action_at(int folio, int column, int row, int action, int button) {
-    if (!state_.simulating) return;
+    if (!in_range(folio, 0, folio_count - 1) || !in_range(column, 0, 14) || !in_range(row, 0, 9))
+        return;
+    operator_action(160.0 * folio + 10.0 * column + 5, 10.0 * row + 5, action, button);
+}
+
+void simulator::act_on_cell(int folio, int column, int row, int action, int button) {
     if (!in_range(folio, 0, folio_count - 1) || !in_range(column, 0, grid_columns - 1) ||
         !in_range(row, 0, grid_rows - 1))
         return;

@@ -137,6 +137,7 @@ private:
     bool settle_loop_entering();
     void settle_loop_action();
     void unstable();
+    void act_on_cell(int folio, int column, int row, int action, int button);
     void record(sim_event e);
     // timers and sensors
     void tick_expire_and_settle();
