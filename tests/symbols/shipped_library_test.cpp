@@ -400,3 +400,48 @@ TEST(ShippedLibraryDump, CompilesBackToTheSameFiles) {
 
 } // namespace
 } // namespace pelor
+
+namespace pelor {
+namespace {
+
+TEST(LibrarySource, MistakesStopTheCompilerWithAMessage) {
+    const std::string good = "[symbole 0]\ndescription: \"Voyant\"\nmode: 1\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"description too long", "[symbole 0]\ndescription: " + std::string(31, 'x') + "\n"},
+        {"unknown key", good + "couleur: 3\n"},
+        {"bad number", good + "sous_type: un\n"},
+        {"entry twice", good + good},
+        {"entry out of range", "[symbole 201]\ndescription: \"x\"\n"},
+        {"prefix too long", good + "prefixes: \"KMA\"\n"},
+        {"position out of range", good + "bornes: 17=\"A1\"\n"},
+        {"27 lines", good + "repos:\n" +
+                         [] {
+                             std::string l;
+                             for (int i = 0; i < 27; ++i)
+                                 l += "  ligne 0 0 1 1\n";
+                             return l;
+                         }()},
+        {"character outside the code page", good + "aide: \u2192\n"},
+        {"copy of an unknown entry", "[symbole 3]\ncopie: 2\n"},
+    };
+    test::temp_dir dir;
+    const auto q = [](const fs::path& p) { return "\"" + p.string() + "\""; };
+    test::write_bytes(dir / "ok.txt", good);
+    EXPECT_EQ(run_tool("build " + q(dir / "ok.txt") + " " + q(dir / "ok.sym")), 0);
+    EXPECT_EQ(fs::file_size(dir / "ok.sym"), 2 * symbol_record_length);
+    for (const auto& c : cases) {
+        test::write_bytes(dir / "bad.txt", c.text);
+        EXPECT_NE(run_tool("build " + q(dir / "bad.txt") + " " + q(dir / "bad.sym") + " 2>" +
+                           q(dir / "err.txt")),
+                  0)
+            << c.name;
+        EXPECT_NE(test::read_bytes(dir / "err.txt").find("bad.txt:"), std::string::npos) << c.name;
+        EXPECT_FALSE(fs::exists(dir / "bad.sym")) << c.name;
+    }
+}
+
+} // namespace
+} // namespace pelor
