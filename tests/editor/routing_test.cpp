@@ -1,0 +1,310 @@
+// Automatic routing, drawing and editing conductors, junction dots and rotation.
+#include "editor/placing.h"
+#include "editor/rotation.h"
+#include "editor/routing.h"
+#include "editor/selection.h"
+#include "symbols/symbol_file.h"
+
+#include <gtest/gtest.h>
+
+using namespace pelor;
+
+namespace {
+
+// A component in a cell, enough for routing (which only looks at occupied cells).
+void occupy(schematic& s, cell_ref c, int preset = 0) {
+    cell& x = s.at(c.folio, c.column, c.row);
+    x.symbol = 1;
+    x.orientation = 0;
+    x.preset = preset;
+}
+
+struct route_case {
+    const char* what;
+    cell_ref from;
+    int p1;
+    cell_ref to;
+    int p2;
+    std::vector<cell_ref> obstacles;
+    std::array<world_point, 6> expected;
+    int obstacle_preset = 0;
+};
+
+void expect_route(const route_case& c) {
+    SCOPED_TRACE(c.what);
+    schematic s;
+    occupy(s, c.from);
+    occupy(s, c.to);
+    for (const cell_ref& o : c.obstacles) occupy(s, o, c.obstacle_preset);
+    const route_vertices v = route_conductor(s, {c.from, c.p1}, {c.to, c.p2});
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(testing::Message() << "vertex " << i + 1);
+        EXPECT_NEAR(v[i].x, c.expected[i].x, 1e-6);
+        EXPECT_NEAR(v[i].y, c.expected[i].y, 1e-6);
+    }
+}
+
+} // namespace
+
+TEST(Routing, SideToSide) {
+    const route_case cases[] = {
+        {"facing points of neighbouring cells", {0, 5, 2}, 1, {0, 4, 2}, 2, {},
+         {{{52, 24}, {50.5, 24}, {50.5, 24}, {50.5, 24}, {50.5, 24}, {48, 24}}}},
+        {"right to left along a free row: horizontal-first corner", {0, 2, 2}, 2, {0, 6, 2}, 1, {},
+         {{{28, 24}, {30.5, 24}, {60.5, 24}, {60.5, 24}, {60.5, 24}, {62, 24}}}},
+        {"a component in the row: down to the row corridor, across, up", {0, 2, 2}, 2, {0, 6, 2}, 1,
+         {{0, 4, 2}},
+         {{{28, 24}, {28, 24}, {28, 29}, {62, 29}, {62, 24}, {62, 24}}}},
+        {"black-box cells do not block", {0, 2, 2}, 2, {0, 6, 2}, 1, {{0, 4, 2}},
+         {{{28, 24}, {30.5, 24}, {60.5, 24}, {60.5, 24}, {60.5, 24}, {62, 24}}}, 1001},
+        {"to a lower row, free: horizontal first", {0, 2, 2}, 2, {0, 6, 5}, 1, {},
+         {{{28, 24}, {30.5, 24}, {60.5, 24}, {60.5, 24}, {60.5, 54}, {62, 54}}}},
+        {"to a lower row, blocked: vertical first", {0, 2, 2}, 2, {0, 6, 5}, 1, {{0, 4, 2}},
+         {{{28, 24}, {30.5, 24}, {30.5, 54}, {30.5, 54}, {60.5, 54}, {62, 54}}}},
+        {"across the gap to the next folio", {0, 13, 2}, 2, {1, 2, 2}, 1, {},
+         {{{138, 24}, {140.5, 24}, {180.5, 24}, {180.5, 24}, {180.5, 24}, {182, 24}}}},
+        {"across folios, blocked on the second", {0, 13, 2}, 2, {1, 2, 2}, 1, {{1, 0, 2}},
+         {{{138, 24}, {138, 24}, {138, 29}, {182, 29}, {182, 24}, {182, 24}}}},
+        {"left to left, end to the left, free", {0, 6, 2}, 1, {0, 2, 5}, 1, {},
+         {{{62, 24}, {60.5, 24}, {20.5, 24}, {20.5, 24}, {20.5, 54}, {22, 54}}}},
+        {"left to left, blocked: row corridor of the start", {0, 6, 2}, 1, {0, 2, 5}, 1, {{0, 3, 2}},
+         {{{62, 24}, {60.5, 24}, {60.5, 29}, {20.5, 29}, {20.5, 54}, {22, 54}}}},
+        {"left to left in one column: the lower stub", {0, 5, 2}, 1, {0, 5, 3}, 13, {},
+         {{{52, 24}, {49.5, 24}, {49.5, 24}, {49.5, 24}, {49.5, 36}, {52, 36}}}},
+        {"left to right inside one cell", {0, 4, 4}, 1, {0, 4, 4}, 2, {},
+         {{{42, 44}, {42, 44}, {42, 45}, {48, 45}, {48, 44}, {48, 44}}}},
+    };
+    for (const auto& c : cases) expect_route(c);
+}
+
+TEST(Routing, StubsKeepNeighbouringRunsApart) {
+    // Positions 1 and 13 of two components one above the other leave by 1.5 and 2.5.
+    const route_case cases[] = {
+        {"from position 1", {0, 5, 2}, 1, {0, 1, 6}, 2, {},
+         {{{52, 24}, {50.5, 24}, {50.5, 64}, {50.5, 64}, {20.5, 64}, {18, 64}}}},
+        {"from position 13", {0, 5, 3}, 13, {0, 1, 7}, 2, {},
+         {{{52, 36}, {49.5, 36}, {49.5, 74}, {49.5, 74}, {20.5, 74}, {18, 74}}}},
+    };
+    for (const auto& c : cases) expect_route(c);
+    EXPECT_EQ(stub_length(5), 0.5);
+    EXPECT_EQ(stub_length(6), 3.5);
+    EXPECT_EQ(stub_length(16), 2.5);
+    EXPECT_EQ(stub_length(0), 0);
+}
+
+TEST(Routing, TopAndBottom) {
+    const route_case cases[] = {
+        {"bottom to top down a free column", {0, 3, 1}, 4, {0, 3, 4}, 3, {},
+         {{{36, 18}, {36, 19.5}, {36, 39.5}, {36, 39.5}, {36, 39.5}, {36, 42}}}},
+        {"bottom to top, blocked: along the column corridor", {0, 3, 1}, 4, {0, 3, 4}, 3, {{0, 3, 2}},
+         {{{36, 18}, {36, 18}, {31, 18}, {31, 42}, {36, 42}, {36, 42}}}},
+        {"top to top on one level: the stub of the point further right", {0, 2, 5}, 3, {0, 6, 5}, 3, {},
+         {{{26, 52}, {26, 49.5}, {26, 49.5}, {26, 49.5}, {66, 49.5}, {66, 52}}}},
+        {"bottom to bottom on one level: the stub of the point further left", {0, 2, 2}, 4, {0, 5, 2}, 16, {},
+         {{{26, 28}, {26, 29.5}, {26, 29.5}, {26, 29.5}, {54, 29.5}, {54, 28}}}},
+        {"top to a side, free: vertical first", {0, 2, 5}, 3, {0, 6, 2}, 1, {},
+         {{{26, 52}, {26, 49.5}, {26, 24}, {26, 24}, {60.5, 24}, {62, 24}}}},
+        {"top to a side, blocked: horizontal first", {0, 2, 5}, 3, {0, 6, 2}, 1, {{0, 2, 3}},
+         {{{26, 52}, {26, 49.5}, {60.5, 49.5}, {60.5, 49.5}, {60.5, 24}, {62, 24}}}},
+        {"left of column 0 is never free", {0, 0, 2}, 1, {0, 0, 5}, 3, {},
+         {{{2, 24}, {0.5, 24}, {0.5, 49.5}, {0.5, 49.5}, {6, 49.5}, {6, 52}}}},
+    };
+    for (const auto& c : cases) expect_route(c);
+}
+
+namespace {
+
+symbol_list make_symbols() {
+    symbol_list t(401, blank_symbol());
+    for (int i : {1, 2}) {
+        t[i].name_prefixes[0] = i == 1 ? "KA" : "H ";
+        t[i].params[param_library_section] = 1;
+    }
+    t[1].connection_list = {1, 2, 5, 6, 7, 8, 13, 14};
+    t[2].connection_list[0] = 1;
+    t[2].connection_list[1] = 2;
+    return t;
+}
+
+struct wiring : testing::Test {
+    symbol_list symbols = make_symbols();
+    schematic s;
+    armed_component armed;
+
+    cell_ref place(int symbol, cell_ref c) {
+        arm_symbol(s, symbols, symbol, 0, armed);
+        const world_point p = cell_to_world(c);
+        EXPECT_EQ(place_armed(s, symbols, armed, p.x, p.y, c.folio).status, edit_status::done);
+        return c;
+    }
+    std::optional<connection_hit> hit(cell_ref c, int position) {
+        const world_point w = connection_world_point(c, position);
+        return connection_point_at(s, w.x + 0.5, w.y + 0.5, c.folio);
+    }
+    conductor_end_result connect(cell_ref a, int pa, cell_ref b, int pb) {
+        auto d = start_conductor(s, *hit(a, pa));
+        EXPECT_TRUE(d.has_value());
+        return end_conductor(s, symbols, *d, hit(b, pb));
+    }
+    route_vertices stored(int k) const {
+        route_vertices v;
+        for (int i = 0; i < 6; ++i)
+            v[i] = {s.conductor_table[k].vertices[2 * i], s.conductor_table[k].vertices[2 * i + 1]};
+        return v;
+    }
+};
+
+} // namespace
+
+TEST_F(wiring, DrawingStoresTheRouteAndNumbersTheNet) {
+    const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2}), c = place(2, {0, 6, 6});
+    const auto r = connect(a, 2, b, 1);
+    EXPECT_EQ(r.status, conductor_end_status::routed);
+    EXPECT_EQ(r.row, 1);
+    const conductor& w = s.conductor_table[1];
+    EXPECT_EQ(w.start_instance, s.at(0, 2, 2).instance);
+    EXPECT_EQ(w.start_point, 2);
+    EXPECT_EQ(w.end_point, 1);
+    EXPECT_FLOAT_EQ(w.vertices[4], 60.5);
+    // Two more conductors on the same point of B share its equipotential; another net
+    // has its own number.
+    connect(b, 1, c, 1);
+    connect(a, 1, c, 2);
+    EXPECT_EQ(s.conductor_count, 3);
+    EXPECT_NE(s.conductor_table[1].equipotential, 0);
+    EXPECT_EQ(s.conductor_table[1].equipotential, s.conductor_table[2].equipotential);
+    EXPECT_NE(s.conductor_table[3].equipotential, s.conductor_table[1].equipotential);
+    // After deleting the first, the numbers are recomputed from what is left.
+    conductor_selection sel{1, 1};
+    delete_conductor(s, symbols, sel);
+    EXPECT_EQ(s.conductor_count, 2);
+    EXPECT_NE(s.conductor_table[1].equipotential, s.conductor_table[2].equipotential);
+}
+
+TEST_F(wiring, BadConductorClicksLeaveTheTableConsistent) {
+    const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2});
+    connect(a, 2, b, 1);
+    const conductor kept = s.conductor_table[1];
+    // From a point to itself.
+    EXPECT_EQ(connect(a, 1, a, 1).status, conductor_end_status::same_point);
+    // A click off any connection point.
+    auto d = start_conductor(s, *hit(a, 1));
+    EXPECT_EQ(end_conductor(s, symbols, *d, std::nullopt).status, conductor_end_status::abandoned);
+    // The connection point of an empty cell is no point.
+    EXPECT_FALSE(hit({0, 9, 9}, 1));
+    EXPECT_EQ(s.conductor_count, 1);
+    EXPECT_TRUE(s.conductor_table[1] == kept);
+    EXPECT_EQ(s.conductor_table[2].start_instance, 0);
+    // With every row in use no conductor starts and none is touched.
+    for (int k = 2; k <= max_conductor; ++k) s.conductor_table[k] = kept;
+    EXPECT_FALSE(start_conductor(s, *hit(a, 1)));
+    EXPECT_TRUE(s.conductor_table[max_conductor] == kept);
+}
+
+TEST_F(wiring, HandPlacedVertices) {
+    const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 5});
+    connect(a, 2, b, 1);
+    const auto g = grab_vertex(s, 60.3, 24.2); // the bend at (60.5, 24)
+    ASSERT_TRUE(g.has_value());
+    EXPECT_EQ(g->row, 1);
+    EXPECT_FALSE(grab_vertex(s, 45, 45));
+    struct Case {
+        double x, y, ex, ey;
+    };
+    const Case drags[] = {
+        {45.3, 30.9, 45, 30.5}, {470, 50, 469, 50}, {33, 0.7, 33, 0}, {0.2, 120, 1, 99},
+    };
+    for (const auto& c : drags) {
+        drag_vertex(s, *g, c.x, c.y);
+        EXPECT_FLOAT_EQ(s.conductor_table[1].vertices[2 * g->vertex], c.ex);
+        EXPECT_FLOAT_EQ(s.conductor_table[1].vertices[2 * g->vertex + 1], c.ey);
+    }
+    drag_vertex(s, *g, 45, 30);
+    EXPECT_TRUE(hand_placed(s.conductor_table[1]));
+    EXPECT_FLOAT_EQ(s.conductor_table[1].vertices[0], -28);
+
+    // Moving one end keeps the hand-placed corners and moves only the end points.
+    const route_vertices before = stored(1);
+    component_selection sel = select_rectangle(s, {61, 51}, {61, 51}, 0, {});
+    ASSERT_EQ(move_selection(s, symbols, sel, 1, 1, 0, false).status, move_status::done);
+    route_vertices after = stored(1);
+    for (int i = 1; i <= 4; ++i) {
+        EXPECT_FLOAT_EQ(after[i].x, before[i].x);
+        EXPECT_FLOAT_EQ(after[i].y, before[i].y);
+    }
+    EXPECT_FLOAT_EQ(after[5].x, 72);
+    EXPECT_FLOAT_EQ(after[5].y, 64);
+
+    // Moving both ends shifts the whole conductor, to another folio too.
+    sel = select_rectangle(s, {21, 21}, {79, 69}, 0, {});
+    ASSERT_EQ(move_selection(s, symbols, sel, 0, 1, 1, false).status, move_status::done);
+    after = stored(1);
+    EXPECT_FLOAT_EQ(after[0].x, -(28 + 160));
+    EXPECT_FLOAT_EQ(after[2].x, 45 + 160);
+    EXPECT_FLOAT_EQ(after[2].y, 40);
+    EXPECT_FLOAT_EQ(after[5].x, 72 + 160);
+
+    // "Tracé auto" routes it again.
+    EXPECT_TRUE(trace_auto(s, 1));
+    EXPECT_FALSE(hand_placed(s.conductor_table[1]));
+    const route_vertices v = route_conductor(s, {{1, 2, 3}, 2}, {{1, 7, 7}, 1});
+    after = stored(1);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FLOAT_EQ(after[i].x, static_cast<float>(v[i].x));
+        EXPECT_FLOAT_EQ(after[i].y, static_cast<float>(v[i].y));
+    }
+}
+
+TEST_F(wiring, SelectingAConductorWithTheMouse) {
+    const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2});
+    connect(a, 2, b, 1); // along y = 24 from x 28 to 62
+    struct Case {
+        double x, y;
+        int row;
+    };
+    const Case cases[] = {{40, 24.5, 1}, {40, 24.99, 1}, {40, 25, 0}, {27.1, 24, 1}, {63.5, 24, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(conductor_at(s, c.x, c.y).value_or(0), c.row);
+    }
+    conductor_selection sel = select_conductor(s, 40, 24);
+    EXPECT_TRUE(sel.present());
+    EXPECT_EQ(s.conductor_table[1].colour, static_cast<float>(colour_green));
+    clear_conductor_selection(s, sel);
+    EXPECT_FALSE(sel.present());
+    EXPECT_EQ(s.conductor_table[1].colour, 0);
+    EXPECT_FALSE(select_conductor(s, 100, 80).present());
+}
+
+TEST_F(wiring, JunctionDotWhereTwoConductorsOfOneNetDivide) {
+    const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2}), c = place(2, {0, 6, 5});
+    connect(a, 2, b, 1); // along y = 24
+    connect(a, 2, c, 1); // along y = 24, then down at x = 60.5
+    const std::vector<world_point> dots = junction_dots(s);
+    ASSERT_EQ(dots.size(), 1u);
+    EXPECT_NEAR(dots[0].x, 60.5, 1e-4);
+    EXPECT_NEAR(dots[0].y, 24, 1e-4);
+    // Another net crossing them gets no dot.
+    s.conductor_table[2].equipotential = 99;
+    EXPECT_TRUE(junction_dots(s).empty());
+}
+
+TEST_F(wiring, RotationKeepsConductorsOnTheirPoints) {
+    const cell_ref a = place(1, {0, 5, 5}), b = place(2, {0, 2, 5});
+    connect(a, 5, b, 2);
+    const cell before = s.at(0, 5, 5);
+    ASSERT_TRUE(rotate_component(s, a, 1));
+    const cell& turned = s.at(0, 5, 5);
+    EXPECT_EQ(turned.orientation, 1);
+    EXPECT_EQ(turned.cell_values, (std::array<int, 9>{0, 3, 4, 10, 12, 11, 9, 15, 16}));
+    EXPECT_EQ(s.conductor_table[1].start_point, 10);
+    // Rerouted from the turned point: (8, 2) in the cell.
+    EXPECT_FLOAT_EQ(s.conductor_table[1].vertices[0], 58);
+    EXPECT_FLOAT_EQ(s.conductor_table[1].vertices[1], 52);
+    EXPECT_FALSE(rotate_component(s, a, 1)); // already vertical
+    ASSERT_TRUE(rotate_component(s, a, 0));
+    EXPECT_EQ(s.conductor_table[1].start_point, 5);
+    EXPECT_TRUE(s.at(0, 5, 5) == before);
+    EXPECT_FLOAT_EQ(s.conductor_table[1].vertices[0], 52);
+    EXPECT_FALSE(rotate_component(s, {0, 9, 9}, 1)); // an empty cell
+}
