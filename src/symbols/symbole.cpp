@@ -352,8 +352,10 @@ std::optional<connection_points> symbole(Surface& surface, const symbole_view& v
     if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
     if (view.target == symbole_target::canvas) {
         if (std::isfinite(feuil)) x += 160.0 * feuil;
-        if (x > view.visible_left + view.visible_width + 10 || x < view.visible_left)
-            return std::nullopt;
+        // An unset edge (infinite) does not limit; the right test is skipped unless both
+        // values are finite.
+        const double right = view.visible_left + view.visible_width + 10;
+        if (x < view.visible_left || (std::isfinite(right) && x > right)) return std::nullopt;
     }
     if (symbo2 < 0 || static_cast<std::size_t>(symbo2) >= table.size()) return std::nullopt;
     const symbol_definition& def = table[static_cast<std::size_t>(symbo2)];
