@@ -64,7 +64,8 @@ void clear_component_cell(schematic& s, const cell_ref& r) {
     cell& c = s.at(r.folio, r.column, r.row);
     c.symbol = -1;
     c.orientation = -1;
-    for (int i = 1; i <= 8; ++i) c.cell_values[i] = 0;
+    for (int i = 1; i <= 8; ++i)
+        c.cell_values[i] = 0;
     c.instance = 0;
     c.functional_name.clear();
     c.rank = 0;

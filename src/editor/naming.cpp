@@ -22,9 +22,13 @@ int name_number(std::string_view name) {
     return static_cast<int>(vb_val(name.substr(2)));
 }
 
-std::string name_prefix(std::string_view name) { return name_prefix_of(name); }
+std::string name_prefix(std::string_view name) {
+    return name_prefix_of(name);
+}
 
-bool blank_prefix(std::string_view prefix) { return trim(prefix).empty(); }
+bool blank_prefix(std::string_view prefix) {
+    return trim(prefix).empty();
+}
 
 bool owns_its_name(const symbol_definition& def) {
     const std::string second = trim(def.name_prefixes[1]);
@@ -79,7 +83,9 @@ const naming_tables::rank_entry* naming_tables::ranks_of(std::string_view name) 
 }
 
 namespace {
-bool ze_name(std::string_view name) { return name.size() >= 2 && name.substr(0, 2) == "Ze"; }
+bool ze_name(std::string_view name) {
+    return name.size() >= 2 && name.substr(0, 2) == "Ze";
+}
 } // namespace
 
 naming_tables rebuild_naming_tables(const schematic& s, const symbol_list& symbols) {
@@ -100,8 +106,8 @@ naming_tables rebuild_naming_tables(const schematic& s, const symbol_list& symbo
                     if (r >= 0 && t.name_index[r][n] == 0) t.name_index[r][n] = c.instance;
                     if (shares_its_name(*def)) ++t.shared_name_count[n];
                 }
-                const bool ranked = numbered_by_rank(*def) || def->sub_kind == 15 ||
-                                    def->sub_kind == 16;
+                const bool ranked =
+                    numbered_by_rank(*def) || def->sub_kind == 15 || def->sub_kind == 16;
                 if (ranked && c.rank >= 1 && c.rank <= max_rank) {
                     auto it = std::find_if(t.rank_table.begin(), t.rank_table.end(),
                                            [&](const auto& e) { return e.name == name; });
@@ -117,7 +123,8 @@ naming_tables rebuild_naming_tables(const schematic& s, const symbol_list& symbo
 }
 
 void keep_tag_names(schematic& s, const naming_tables& t) {
-    for (int i = 0; i < prefix_rows; ++i) s.tag_names[i] = t.prefix_table[i];
+    for (int i = 0; i < prefix_rows; ++i)
+        s.tag_names[i] = t.prefix_table[i];
 }
 
 bool rank_free(const naming_tables& t, std::string_view name, int rank, int own_rank) {
@@ -148,8 +155,8 @@ int find_nomenclature_line(const schematic& s, std::string_view name) {
     const std::string wanted = trim(name);
     if (wanted.empty()) return -1;
     for (int i = 0; i < functional_name_count; ++i)
-        if (trim(s.functional_names[i].substr(0, std::min<std::size_t>(
-                 s.functional_names[i].size(), 5))) == wanted)
+        if (trim(s.functional_names[i].substr(
+                0, std::min<std::size_t>(s.functional_names[i].size(), 5))) == wanted)
             return i;
     return -1;
 }

@@ -45,7 +45,7 @@ struct naming_tables {
     // [number] -> how many sharing components carry a name with that number.
     std::array<int, max_name_number + 1> shared_name_count{};
     struct rank_entry {
-        std::string name;                 // the coil's functional name
+        std::string name;                     // the coil's functional name
         std::array<int, max_rank + 1> used{}; // [1..9]: how many contacts use the rank
     };
     std::vector<rank_entry> rank_table; // at most 101 entries
@@ -84,7 +84,7 @@ int find_nomenclature_line(const schematic& s, std::string_view name);
 enum class naming_mode : int { automatic = 0, dialog = 1, copy = 2 };
 
 struct naming_request {
-    std::string name;       // the name to store (the dialog's starting name when it opens)
+    std::string name;         // the name to store (the dialog's starting name when it opens)
     bool open_dialog = false; // the caller opens nomfonc starting from `name`
 };
 

@@ -1,6 +1,7 @@
 #include "editor/nomfonc_model.h"
 
 #include "common/codepage.h"
+#include "editor/nets.h"
 #include "editor/terminals.h"
 
 #include <algorithm>
@@ -11,8 +12,10 @@ int encode_sensor_preset(sensor_panel kind, const sensor_settings& v) {
     switch (kind) {
     case sensor_panel::temperature:
         return -(v.zone * 10000 + (v.set_point2 + 20) * 100 + (v.set_point1 + 20));
-    case sensor_panel::pressure: return -(v.set_point2 * 100 + v.set_point1);
-    case sensor_panel::none: break;
+    case sensor_panel::pressure:
+        return -(v.set_point2 * 100 + v.set_point1);
+    case sensor_panel::none:
+        break;
     }
     return 0;
 }
@@ -30,7 +33,8 @@ sensor_settings decode_sensor_preset(sensor_panel kind, int preset) {
         v.set_point2 = std::clamp(code / 100, 0, 99);
         v.set_point1 = std::clamp(code % 100, 0, 99);
         break;
-    case sensor_panel::none: break;
+    case sensor_panel::none:
+        break;
     }
     v.set_point2 = std::max(v.set_point2, v.set_point1);
     return v;
@@ -87,6 +91,19 @@ void follow_name(nomfonc_model& m, const schematic& s, const symbol_definition& 
 
 } // namespace
 
+rename_action double_click_action(const schematic& s, const symbol_list& symbols,
+                                  const cell_ref& where) {
+    if (!in_edit_area(where)) return rename_action::none;
+    const cell& c = s.at(where.folio, where.column, where.row);
+    const symbol_definition* def = symbol_of(symbols, c);
+    if (!def) return rename_action::none;
+    const int mode = def->behaviour_mode;
+    if (mode == 5 || mode == 51 || mode == 52) return rename_action::open_dialog;
+    if (c.functional_name.rfind("Ze", 0) == 0) return rename_action::keep_name;
+    if (c.preset > 1000) return rename_action::black_box_dialog;
+    return rename_action::open_dialog;
+}
+
 nomfonc_model open_nomfonc(const schematic& s, const symbol_list& symbols, const cell_ref& where,
                            std::string_view starting_name) {
     nomfonc_model m;
@@ -112,8 +129,8 @@ nomfonc_model open_nomfonc(const schematic& s, const symbol_list& symbols, const
         m.name_rule = nomfonc_model::rule::unique;
     else if (shares_its_name(*def))
         m.name_rule = nomfonc_model::rule::shared;
-    m.prefix_list_enabled = !blank_prefix(def->name_prefixes[1]) &&
-                            trim(def->name_prefixes[2]) != first;
+    m.prefix_list_enabled =
+        !blank_prefix(def->name_prefixes[1]) && trim(def->name_prefixes[2]) != first;
 
     std::string start = trim(starting_name);
     if (start.empty()) start = first;
@@ -230,11 +247,15 @@ nomfonc_check validate_nomfonc(const nomfonc_model& m) {
         const int owner = m.tables.owner(name);
         const bool other = owner != 0 && owner != m.instance;
         switch (m.name_rule) {
-        case nomfonc_model::rule::unique: r.name_taken = other; break;
-        case nomfonc_model::rule::shared:
-            r.name_taken = other && m.tables.shared_name_count[static_cast<std::size_t>(m.number)] == 0;
+        case nomfonc_model::rule::unique:
+            r.name_taken = other;
             break;
-        case nomfonc_model::rule::unchecked: break;
+        case nomfonc_model::rule::shared:
+            r.name_taken =
+                other && m.tables.shared_name_count[static_cast<std::size_t>(m.number)] == 0;
+            break;
+        case nomfonc_model::rule::unchecked:
+            break;
         }
     }
     if (m.rank_panel && m.rank_enabled)
@@ -265,7 +286,8 @@ void apply_nomfonc(schematic& s, const symbol_list& symbols, const nomfonc_model
     if (m.delay_panel) c.preset = m.delay;
     if (m.sensor != sensor_panel::none) c.preset = encode_sensor_preset(m.sensor, m.settings);
     if (m.terminal_boxes || m.strip_panel)
-        for (int k = 1; k <= 4; ++k) b.pin_label[k] = m.terminals[k - 1];
+        for (int k = 1; k <= 4; ++k)
+            b.pin_label[k] = m.terminals[k - 1];
     b.outside = m.outside ? -1 : 0;
     const std::string cable = trim(fit_fixed(m.cable_name, 5));
     if (m.outside) {
@@ -278,6 +300,7 @@ void apply_nomfonc(schematic& s, const symbol_list& symbols, const nomfonc_model
             s.cable_table.push_back(item);
         }
     }
+    if (def->library_section() == 21) keep_equipotentials(s, symbols);
 }
 
 } // namespace pelor

@@ -44,7 +44,7 @@ struct nomfonc_model {
     std::vector<std::string> prefixes; // two characters each, as listed
     bool prefix_list_enabled = false;
     int prefix_index = 0;
-    int number = 1; // 1..400
+    int number = 1;           // 1..400
     std::string nomenclature; // 30 characters, the first five are the padded name
 
     // Rank panel (`DéfilementH2`).
@@ -69,9 +69,9 @@ struct nomfonc_model {
     bool strip_panel = false;
     std::array<bool, 4> terminal_present{}; // by stored text 1..4
     std::array<std::string, 4> terminals;
-    std::vector<int> strip_list;      // the numbers used on the strip
-    int selected_terminal = 0;        // 1..4, 0 none
-    int strip_message = 0;            // 454 or 455 shown in the dialog
+    std::vector<int> strip_list; // the numbers used on the strip
+    int selected_terminal = 0;   // 1..4, 0 none
+    int strip_message = 0;       // 454 or 455 shown in the dialog
 
     // "Ext. de l'armoire" (`Coche1`) and the cable combo `ListeModifiable1`.
     bool outside = false;
@@ -88,6 +88,16 @@ struct nomfonc_model {
     // The name shown in `Etiquette1`: the chosen prefix followed by the number.
     std::string name() const;
 };
+
+// A double click on a component (not on a connection point).
+enum class rename_action {
+    none,             // an empty cell
+    open_dialog,      // open_nomfonc with the cell's name
+    keep_name,        // programmable-relay cells ("Ze" names) keep their name
+    black_box_dialog, // black-box cells open their own dialog
+};
+rename_action double_click_action(const schematic& s, const symbol_list& symbols,
+                                  const cell_ref& where);
 
 // Opens the dialog for the component in a cell, starting from a name (the carried name or
 // the cell's own; empty: the symbol's first prefix).
@@ -121,7 +131,8 @@ struct nomfonc_check {
 nomfonc_check validate_nomfonc(const nomfonc_model& m);
 
 // OK: writes the name, rank, preset, nomenclature line, terminal texts, outside flag and
-// cable name back to the schematic; a new cable name is appended to cable_table.
+// cable name back to the schematic; a new cable name is appended to cable_table. Renaming a
+// component of library section 21 renumbers the equipotentials (its name links nets).
 void apply_nomfonc(schematic& s, const symbol_list& symbols, const nomfonc_model& m);
 
 } // namespace pelor

@@ -4,6 +4,7 @@
 #include "common/message_table.h"
 #include "common/numerics.h"
 #include "editor/routing.h"
+#include "symbols/symbole.h"
 
 namespace pelor {
 
@@ -35,6 +36,14 @@ arm_result arm_symbol(schematic& s, const symbol_list& symbols, int symbol, int 
     armed.rank = 0;
     armed.preset = def.default_preset;
     return r;
+}
+
+void set_armed_orientation(armed_component& armed, int orientation) {
+    orientation = orientation == 1 ? 1 : 0;
+    if (!armed.armed() || armed.orientation == orientation) return;
+    for (int& p : armed.points)
+        p = orientation == 1 ? vertical_position(p) : horizontal_position(p);
+    armed.orientation = orientation;
 }
 
 bool inside_drawing_area(double x, double y) {
@@ -85,21 +94,24 @@ place_result place_armed(schematic& s, const symbol_list& symbols, armed_compone
     }
     c.symbol = armed.symbol;
     c.orientation = armed.orientation;
-    for (int i = 0; i < 8; ++i) c.cell_values[i + 1] = armed.points[i];
+    for (int i = 0; i < 8; ++i)
+        c.cell_values[i + 1] = armed.points[i];
     c.rank = armed.rank;
     c.instance = armed.instance;
     c.preset = armed.preset;
     c.functional_name.clear();
     // A carried component takes its side record along (terminal numbers, cable).
-    if (armed.carried()) s.black_box_grid[r.where.folio][r.where.column][r.where.row] = armed.backup_box;
+    if (armed.carried())
+        s.black_box_grid[r.where.folio][r.where.column][r.where.row] = armed.backup_box;
     if (!trim(armed.functional_name).empty()) {
         c.functional_name = trim(armed.functional_name);
     } else {
-        const naming_request n = assign_functional_name(s, symbols, "", armed.symbol,
-                                                        naming_mode::automatic, r.where);
+        const naming_request n =
+            assign_functional_name(s, symbols, "", armed.symbol, naming_mode::automatic, r.where);
         std::string name = n.name;
         if (n.open_dialog && name_number(name) < 1) name = make_name(name, 1);
         c.functional_name = name;
+        if (n.open_dialog) register_nomenclature_line(s, name);
         r.open_naming_dialog = n.open_dialog;
     }
     // A carried component's conductors follow it to its new cell.
@@ -108,8 +120,7 @@ place_result place_armed(schematic& s, const symbol_list& symbols, armed_compone
     return r;
 }
 
-pick_result pick_up(schematic& s, armed_component& armed, double x, double y,
-                    int current_folio) {
+pick_result pick_up(schematic& s, armed_component& armed, double x, double y, int current_folio) {
     pick_result r;
     if (!inside_drawing_area(x, y)) {
         r.status = edit_status::outside;
@@ -133,7 +144,8 @@ pick_result pick_up(schematic& s, armed_component& armed, double x, double y,
     armed = armed_component{};
     armed.symbol = c.symbol;
     armed.orientation = c.orientation;
-    for (int i = 0; i < 8; ++i) armed.points[i] = c.cell_values[i + 1];
+    for (int i = 0; i < 8; ++i)
+        armed.points[i] = c.cell_values[i + 1];
     armed.rank = c.rank;
     armed.instance = c.instance;
     armed.functional_name = c.functional_name;
@@ -190,9 +202,9 @@ std::optional<connection_hit> connection_point_at(const schematic& s, double x, 
 }
 
 world_point position_in_cell(int position) {
-    static constexpr double places[17][2] = {
-        {5, 5}, {2, 4}, {8, 4}, {6, 2}, {6, 8}, {2, 2}, {8, 2}, {8, 8}, {2, 8},
-        {2, 2}, {8, 2}, {2, 8}, {8, 8}, {2, 6}, {8, 6}, {4, 2}, {4, 8}};
+    static constexpr double places[17][2] = {{5, 5}, {2, 4}, {8, 4}, {6, 2}, {6, 8}, {2, 2},
+                                             {8, 2}, {8, 8}, {2, 8}, {2, 2}, {8, 2}, {2, 8},
+                                             {8, 8}, {2, 6}, {8, 6}, {4, 2}, {4, 8}};
     if (position < 1 || position > 16) return {5, 5};
     return {places[position][0], places[position][1]};
 }

@@ -36,13 +36,13 @@ struct armed_component {
 
 enum class edit_status {
     done,
-    outside,          // the click is outside the drawing area
-    occupied,         // the cell already holds a component
-    empty_cell,       // nothing to pick up
-    nothing_armed,    // no symbol armed
-    not_placeable,    // a symbol of a library section that is never placed
-    black_box_later,  // black-box symbols are not placed by this editor yet
-    no_symbol,        // the index is no symbol of the table
+    outside,         // the click is outside the drawing area
+    occupied,        // the cell already holds a component
+    empty_cell,      // nothing to pick up
+    nothing_armed,   // no symbol armed
+    not_placeable,   // a symbol of a library section that is never placed
+    black_box_later, // black-box symbols are not placed by this editor yet
+    no_symbol,       // the index is no symbol of the table
 };
 
 // Puts a carried component back in its former cell (its conductors never left it) and
@@ -61,13 +61,17 @@ struct arm_result {
 arm_result arm_symbol(schematic& s, const symbol_list& symbols, int symbol, int orientation,
                       armed_component& armed);
 
+// The `Orienta` menu while a symbol is armed: the armed points follow the new orientation.
+void set_armed_orientation(armed_component& armed, int orientation);
+
 // True for a click inside the drawing area: 0.1 <= x <= 469 and 0.1 <= y <= 99.
 bool inside_drawing_area(double x, double y);
 
 // A left click with a symbol armed (not on a connection point). Refusals keep the symbol
 // armed and change nothing. On success the cell holds the component, nothing is armed and
-// `naming` tells whether the nomfonc dialog must be opened for the new cell (its starting
-// name is already stored in the cell; see nomfonc_model).
+// `open_naming_dialog` tells whether the nomfonc dialog must be opened for the new cell (its
+// starting name is already stored in the cell: open_nomfonc with the cell's name; a cancel
+// keeps it). A carried component's conductors are rerouted to its new cell.
 struct place_result {
     edit_status status = edit_status::done;
     cell_ref where;
@@ -82,8 +86,7 @@ struct pick_result {
     edit_status status = edit_status::done;
     cell_ref where;
 };
-pick_result pick_up(schematic& s, armed_component& armed, double x, double y,
-                    int current_folio);
+pick_result pick_up(schematic& s, armed_component& armed, double x, double y, int current_folio);
 
 // The hover status line: message 250, the folio (1..3), message 251, the row (1..10),
 // message 252 and the column (1..15), numbers with a leading blank.

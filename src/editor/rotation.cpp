@@ -15,7 +15,8 @@ bool rotate_component(schematic& s, const cell_ref& where, int orientation) {
     orientation = orientation == 1 ? 1 : 0;
     if (c.symbol < 0 || c.orientation == orientation) return false;
     c.orientation = orientation;
-    for (int i = 1; i <= 8; ++i) c.cell_values[i] = turned_position(c.cell_values[i], orientation);
+    for (int i = 1; i <= 8; ++i)
+        c.cell_values[i] = turned_position(c.cell_values[i], orientation);
     // The conductors follow the same map as the cell, so that an end stays on the symbol's
     // point whatever side it was on.
     for (int k = 0; k <= max_conductor; ++k) {

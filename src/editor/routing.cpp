@@ -13,11 +13,28 @@ enum class side { none, left, right, top, bottom };
 
 side side_of(int p) {
     switch (p) {
-    case 1: case 5: case 8: case 13: return side::left;
-    case 2: case 6: case 7: case 14: return side::right;
-    case 3: case 9: case 10: case 15: return side::top;
-    case 4: case 11: case 12: case 16: return side::bottom;
-    default: return side::none;
+    case 1:
+    case 5:
+    case 8:
+    case 13:
+        return side::left;
+    case 2:
+    case 6:
+    case 7:
+    case 14:
+        return side::right;
+    case 3:
+    case 9:
+    case 10:
+    case 15:
+        return side::top;
+    case 4:
+    case 11:
+    case 12:
+    case 16:
+        return side::bottom;
+    default:
+        return side::none;
     }
 }
 
@@ -25,11 +42,13 @@ struct pt {
     double x = 0, y = 0;
 };
 
-bool same(double a, double b) { return std::abs(a - b) < 1e-9; }
+bool same(double a, double b) {
+    return std::abs(a - b) < 1e-9;
+}
 
 // Routing works in cell units on global columns (column + 16 * folio).
 class router {
-public:
+  public:
     explicit router(const schematic& s) : s_(s) {}
 
     // A cell that stops a run: it holds a component that is not part of a black box.
@@ -58,7 +77,7 @@ public:
         return column_free(g, std::min(ra, rb) + 1, std::max(ra, rb) - 1);
     }
 
-private:
+  private:
     const schematic& s_;
 };
 
@@ -66,11 +85,28 @@ private:
 
 double stub_length(int p) {
     switch (p) {
-    case 5: case 7: case 9: case 12: return 0.5;
-    case 1: case 14: case 15: case 4: return 1.5;
-    case 13: case 2: case 3: case 16: return 2.5;
-    case 8: case 6: case 10: case 11: return 3.5;
-    default: return 0;
+    case 5:
+    case 7:
+    case 9:
+    case 12:
+        return 0.5;
+    case 1:
+    case 14:
+    case 15:
+    case 4:
+        return 1.5;
+    case 13:
+    case 2:
+    case 3:
+    case 16:
+        return 2.5;
+    case 8:
+    case 6:
+    case 10:
+    case 11:
+        return 3.5;
+    default:
+        return 0;
     }
 }
 
@@ -86,11 +122,20 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
     auto stub = [](pt p, int position) {
         const double l = stub_length(position) / 10;
         switch (side_of(position)) {
-        case side::left: p.x -= l; break;
-        case side::right: p.x += l; break;
-        case side::top: p.y -= l; break;
-        case side::bottom: p.y += l; break;
-        case side::none: break;
+        case side::left:
+            p.x -= l;
+            break;
+        case side::right:
+            p.x += l;
+            break;
+        case side::top:
+            p.y -= l;
+            break;
+        case side::bottom:
+            p.y += l;
+            break;
+        case side::none:
+            break;
         }
         return p;
     };
@@ -123,7 +168,11 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
         B2 = {E.x, y};
     };
     // The run between the rows of a row corridor, straight from S and into E.
-    auto straight_row_corridor = [&](int r) { horizontal_run(r + 0.9); B1.x = S.x; B2.x = E.x; };
+    auto straight_row_corridor = [&](int r) {
+        horizontal_run(r + 0.9);
+        B1.x = S.x;
+        B2.x = E.x;
+    };
     auto straight_column_corridor = [&](int c) { vertical_run(c + 0.1); };
     // Columns of row r from ga to gb, the end column gb itself left out.
     auto row_free_toward = [&](int r, int ga, int gb) {
@@ -150,7 +199,7 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
         case side::top:
         case side::bottom:
             (rt.row_free(r1, g2, g1 - 1) && rt.column_free_between(g2, r1, r2)) ? h_first()
-                                                                                 : v_first();
+                                                                                : v_first();
             break;
         case side::right:
             if (std::abs(S.x - E.x) < 0.5) { // facing points of neighbouring cells
@@ -173,7 +222,8 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
                 h_first();
             }
             break;
-        case side::none: break;
+        case side::none:
+            break;
         }
         break;
 
@@ -195,7 +245,7 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
         case side::top:
         case side::bottom:
             (rt.row_free(r1, g1 + 1, g2) && rt.column_free_between(g2, r1, r2)) ? h_first()
-                                                                                 : v_first();
+                                                                                : v_first();
             break;
         case side::left:
             if (std::abs(S.x - E.x) < 0.5) {
@@ -220,7 +270,8 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
                 v_first();
             }
             break;
-        case side::none: break;
+        case side::none:
+            break;
         }
         break;
 
@@ -242,7 +293,7 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
         case side::left:
         case side::right:
             (row_free_toward(r2, g1, g2) && rt.column_free_between(g1, r1, r2)) ? v_first()
-                                                                               : h_first();
+                                                                                : h_first();
             break;
         case side::bottom:
             if (std::abs(S.y - E.y) < 0.5) {
@@ -265,7 +316,8 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
                 v_first();
             }
             break;
-        case side::none: break;
+        case side::none:
+            break;
         }
         break;
 
@@ -286,8 +338,7 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
             break;
         case side::left:
         case side::right:
-            (rt.column_free(g1, r1 + 1, r2) && row_free_toward(r2, g1, g2)) ? v_first()
-                                                                             : h_first();
+            (rt.column_free(g1, r1 + 1, r2) && row_free_toward(r2, g1, g2)) ? v_first() : h_first();
             break;
         case side::top:
             if (std::abs(S.y - E.y) < 0.5) {
@@ -310,19 +361,24 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
                 h_first();
             }
             break;
-        case side::none: break;
+        case side::none:
+            break;
         }
         break;
-    case side::none: break;
+    case side::none:
+        break;
     }
 
     const pt path[6] = {S, Sp, B1, B2, Ep, E};
     route_vertices out;
-    for (int i = 0; i < 6; ++i) out[i] = {path[i].x * 10, path[i].y * 10};
+    for (int i = 0; i < 6; ++i)
+        out[i] = {path[i].x * 10, path[i].y * 10};
     return out;
 }
 
-bool hand_placed(const conductor& w) { return w.vertices[0] < 0; }
+bool hand_placed(const conductor& w) {
+    return w.vertices[0] < 0;
+}
 
 namespace {
 
@@ -390,15 +446,16 @@ std::optional<conductor_drawing> start_conductor(schematic& s, const connection_
 void abandon_conductor(schematic& s, conductor_drawing& d) {
     if (d.active()) {
         conductor& w = s.conductor_table[d.row];
-        for (int c = 0; c <= 4; ++c) w.set_column(c, 0);
+        for (int c = 0; c <= 4; ++c)
+            w.set_column(c, 0);
         w = conductor{};
         s.conductor_count = highest_conductor_row(s.conductor_table);
     }
     d = conductor_drawing{};
 }
 
-conductor_end_result end_conductor(schematic& s, const symbol_list& symbols,
-                                   conductor_drawing& d, const std::optional<connection_hit>& at) {
+conductor_end_result end_conductor(schematic& s, const symbol_list& symbols, conductor_drawing& d,
+                                   const std::optional<connection_hit>& at) {
     conductor_end_result r;
     if (!d.active()) return r;
     if (!at) {
@@ -407,6 +464,10 @@ conductor_end_result end_conductor(schematic& s, const symbol_list& symbols,
         return r;
     }
     conductor& w = s.conductor_table[d.row];
+    if (w.start_instance == 0) { // the row was dropped meanwhile (a compaction)
+        d = conductor_drawing{};
+        return r;
+    }
     if (static_cast<int>(w.start_instance) == at->instance &&
         static_cast<int>(w.start_point) == at->position &&
         static_cast<int>(w.start_folio) == at->cell.folio) {
@@ -427,8 +488,8 @@ conductor_end_result end_conductor(schematic& s, const symbol_list& symbols,
     for (int k = 1; k <= std::max(0, s.conductor_count); ++k) {
         const conductor& c = s.conductor_table[k];
         if (c.start_instance == wanted_ends.start_instance &&
-            c.start_point == wanted_ends.start_point && c.end_instance == wanted_ends.end_instance &&
-            c.end_point == wanted_ends.end_point)
+            c.start_point == wanted_ends.start_point &&
+            c.end_instance == wanted_ends.end_instance && c.end_point == wanted_ends.end_point)
             r.row = k;
     }
     return r;
@@ -439,7 +500,8 @@ std::optional<grabbed_vertex> grab_vertex(const schematic& s, double x, double y
         const conductor& w = s.conductor_table[k];
         if (w.start_instance == 0) continue;
         for (int v = 1; v <= 4; ++v)
-            if (std::abs(w.vertices[2 * v] - x) <= 0.5 && std::abs(w.vertices[2 * v + 1] - y) <= 0.5)
+            if (std::abs(w.vertices[2 * v] - x) <= 0.5 &&
+                std::abs(w.vertices[2 * v + 1] - y) <= 0.5)
                 return grabbed_vertex{k, v};
     }
     return std::nullopt;
@@ -508,11 +570,14 @@ struct segment {
 
 std::array<pt, 6> points_of(const conductor& w) {
     std::array<pt, 6> p;
-    for (int i = 0; i < 6; ++i) p[i] = {std::abs(w.vertices[2 * i]), w.vertices[2 * i + 1]};
+    for (int i = 0; i < 6; ++i)
+        p[i] = {std::abs(w.vertices[2 * i]), w.vertices[2 * i + 1]};
     return p;
 }
 
-bool near(pt a, pt b) { return std::abs(a.x - b.x) < 1e-3 && std::abs(a.y - b.y) < 1e-3; }
+bool near(pt a, pt b) {
+    return std::abs(a.x - b.x) < 1e-3 && std::abs(a.y - b.y) < 1e-3;
+}
 
 // Where two orthogonal (or any) segments meet: a crossing point, or for collinear
 // overlapping segments both ends of the overlap.

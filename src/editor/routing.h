@@ -88,7 +88,6 @@ bool trace_auto(schematic& s, int row);
 // first segment whose bounding box widened by 1 on every side strictly contains the point.
 std::optional<int> conductor_at(const schematic& s, double x, double y);
 
-
 struct conductor_selection {
     int row = 0;
     int colour = 0;

@@ -2,8 +2,8 @@
 
 #include "common/numerics.h"
 #include "document/session.h"
-#include "editor/nets.h"
 #include "editor/naming.h"
+#include "editor/nets.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,12 +33,24 @@ component_selection select_rectangle(schematic& s, world_point press, world_poin
     sel.column_to = std::clamp(std::max(ca.column, cb.column), 0, edit_columns - 1);
     sel.row_from = std::min(ca.row, cb.row);
     sel.row_to = std::max(ca.row, cb.row);
-    for (int k = 0; k <= max_conductor; ++k) s.conductor_table[k].colour = 0;
+    for (int k = 0; k <= max_conductor; ++k)
+        s.conductor_table[k].colour = 0;
     if (filters.components)
         for (int col = sel.column_from; col <= sel.column_to; ++col)
             for (int row = sel.row_from; row <= sel.row_to; ++row)
-                if (s.at(sel.folio, col, row).symbol >= 0) sel.cells.push_back({sel.folio, col, row});
+                if (s.at(sel.folio, col, row).symbol >= 0)
+                    sel.cells.push_back({sel.folio, col, row});
     return sel;
+}
+
+drag_offset offset_between(const cell_ref& pressed, const cell_ref& current) {
+    return {current.column - pressed.column, current.row - pressed.row, current.folio};
+}
+
+bool block_fits(const component_selection& sel, const drag_offset& d) {
+    return std::all_of(sel.cells.begin(), sel.cells.end(), [&](const cell_ref& c) {
+        return in_edit_area({d.folio, c.column + d.columns, c.row + d.rows});
+    });
 }
 
 namespace {
@@ -102,7 +114,8 @@ move_result move_selection(schematic& s, const symbol_list& symbols, component_s
     std::vector<lifted> buffer;
     std::vector<int> instances;
     for (const cell_ref& c : sel.cells) {
-        buffer.push_back({s.at(c.folio, c.column, c.row), s.black_box_grid[c.folio][c.column][c.row]});
+        buffer.push_back(
+            {s.at(c.folio, c.column, c.row), s.black_box_grid[c.folio][c.column][c.row]});
         instances.push_back(buffer.back().c.instance);
         s.at(c.folio, c.column, c.row) = cell{};
         s.black_box_grid[c.folio][c.column][c.row] = black_box{};
@@ -121,8 +134,8 @@ move_result move_selection(schematic& s, const symbol_list& symbols, component_s
         conductor& w = s.conductor_table[k];
         if (w.start_instance == 0 || !hand_placed(w)) continue;
         if (!in_block(w.start_instance) || !in_block(w.end_instance)) continue;
-        const float dx = static_cast<float>(cell_size * columns +
-                                            folio_pitch * (folio - static_cast<int>(w.start_folio)));
+        const float dx = static_cast<float>(
+            cell_size * columns + folio_pitch * (folio - static_cast<int>(w.start_folio)));
         const float dy = static_cast<float>(cell_size * rows);
         w.vertices[0] = -(std::abs(w.vertices[0]) + dx);
         w.vertices[1] += dy;
@@ -132,7 +145,8 @@ move_result move_selection(schematic& s, const symbol_list& symbols, component_s
         }
     }
     reroute_instances(s, instances);
-    for (int k = 0; k <= max_conductor; ++k) s.conductor_table[k].colour = 0;
+    for (int k = 0; k <= max_conductor; ++k)
+        s.conductor_table[k].colour = 0;
     r.placed = targets;
     sel = component_selection{};
     return r;
@@ -165,7 +179,8 @@ bool delete_carried(schematic& s, const symbol_list& symbols, armed_component& a
 bool delete_conductor(schematic& s, const symbol_list& symbols, conductor_selection& sel) {
     if (sel.row < 1 || sel.row > max_conductor) return false;
     conductor& w = s.conductor_table[sel.row];
-    for (int c = 0; c <= 17; ++c) w.set_column(c, 0);
+    for (int c = 0; c <= 17; ++c)
+        w.set_column(c, 0);
     sel = conductor_selection{};
     compact_conductors(s);
     keep_equipotentials(s, symbols);
@@ -174,8 +189,8 @@ bool delete_conductor(schematic& s, const symbol_list& symbols, conductor_select
 
 bool erase_whole_schematic(schematic& s, user_prompt& prompt, const message_table& messages,
                            bool ask) {
-    if (ask && !prompt.ask_yes_no(messages.message(message_erase_schematic),
-                                  prompt_icon::question, application_title))
+    if (ask && !prompt.ask_yes_no(messages.message(message_erase_schematic), prompt_icon::question,
+                                  application_title))
         return false;
     s.clear();
     return true;

@@ -38,6 +38,16 @@ world_point rubber_band_corner(double x, double y);
 component_selection select_rectangle(schematic& s, world_point press, world_point release,
                                      int current_folio, const selection_filters& filters);
 
+// The offset of a dragged selection: from the cell pressed to the cell under the pointer
+// (mapped with the dragging variant of world_to_cell), onto the pointer's folio.
+struct drag_offset {
+    int columns = 0, rows = 0, folio = 0;
+};
+drag_offset offset_between(const cell_ref& pressed, const cell_ref& current);
+// True when every cell of the selection moved by the offset stays in columns 0..14 and rows
+// 0..9 (the pointer is pushed back otherwise).
+bool block_fits(const component_selection& sel, const drag_offset& d);
+
 enum class move_status {
     done,
     nothing_selected,

@@ -51,7 +51,9 @@ int terminal_box_position(int box, bool right_side, int orientation) {
     return right_side ? h_right[box - 1] : h_left[box - 1];
 }
 
-int terminal_box_of_text(int k, int orientation) { return orientation == 1 ? k : 5 - k; }
+int terminal_box_of_text(int k, int orientation) {
+    return orientation == 1 ? k : 5 - k;
+}
 
 bool terminal_box_present(const symbol_definition& def, int box, int orientation) {
     const int a = terminal_box_position(box, false, orientation);
@@ -94,7 +96,8 @@ std::vector<int> number_new_terminals(const schematic& s, std::string_view strip
     for (int k = 0; k < 4; ++k) {
         if (!present[k] || unpack_terminal_number(texts[k]) != 0) continue;
         if (static_cast<int>(numbers.size()) >= strip_slots) break;
-        const int next = (numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end())) + 1;
+        const int next =
+            (numbers.empty() ? 0 : *std::max_element(numbers.begin(), numbers.end())) + 1;
         texts[k] = pack_terminal_number(next);
         numbers.push_back(next);
     }

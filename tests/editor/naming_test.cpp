@@ -31,7 +31,8 @@ symbol_list make_symbols() {
     symbol_list t(401, blank_symbol());
     auto def = [&](int i, std::vector<std::string> prefixes) -> symbol_definition& {
         symbol_definition& d = t[i];
-        for (std::size_t k = 0; k < prefixes.size(); ++k) d.name_prefixes[k] = prefixes[k];
+        for (std::size_t k = 0; k < prefixes.size(); ++k)
+            d.name_prefixes[k] = prefixes[k];
         d.params[param_library_section] = 1;
         d.connection_list[0] = 1;
         d.connection_list[1] = 2;
@@ -55,7 +56,8 @@ symbol_list make_symbols() {
     x.connection_list[1] = 13;
     def(terminal_part, {"De"});
     def(programmable_relay_symbol, {"Ze"});
-    for (int i : {168, static_cast<int>(relay_cell)}) def(i, {"Ze"});
+    for (int i : {168, static_cast<int>(relay_cell)})
+        def(i, {"Ze"});
     return t;
 }
 
@@ -99,7 +101,8 @@ TEST_F(naming, NumbersArePerPrefixAndFreedByDeletion) {
     EXPECT_EQ(name_at(place(coil, 0, 6, 5)), "KA4");
     // Each name has its nomenclature line.
     EXPECT_GE(find_nomenclature_line(s, "KA3"), 0);
-    EXPECT_EQ(s.functional_names[static_cast<std::size_t>(find_nomenclature_line(s, "S 1"))], "S 1  ");
+    EXPECT_EQ(s.functional_names[static_cast<std::size_t>(find_nomenclature_line(s, "S 1"))],
+              "S 1  ");
     EXPECT_EQ(s.tag_names[0], "KA");
     EXPECT_EQ(s.tag_names[1], "S ");
 }
@@ -114,7 +117,8 @@ TEST_F(naming, ModesOfAssignment) {
     const cell_ref where{0, 2, 0};
     s.at(0, 2, 0).symbol = coil;
     s.at(0, 2, 0).instance = 9;
-    naming_request r = assign_functional_name(s, symbols, "KM7", contact, naming_mode::dialog, where);
+    naming_request r =
+        assign_functional_name(s, symbols, "KM7", contact, naming_mode::dialog, where);
     EXPECT_TRUE(r.open_dialog);
     EXPECT_EQ(r.name, "KM7");
     r = assign_functional_name(s, symbols, "KM7", contact, naming_mode::copy, where);
@@ -135,8 +139,10 @@ TEST(NomFontionnel, JoinsTheDistinctPrefixes) {
         {{"Q ", "QF", "Q ", "KM"}, "Q, QF, KM"},
     };
     for (const auto& c : cases) {
-        for (auto& p : d.name_prefixes) p = "  ";
-        for (std::size_t i = 0; i < c.prefixes.size(); ++i) d.name_prefixes[i] = c.prefixes[i];
+        for (auto& p : d.name_prefixes)
+            p = "  ";
+        for (std::size_t i = 0; i < c.prefixes.size(); ++i)
+            d.name_prefixes[i] = c.prefixes[i];
         EXPECT_EQ(nom_fontionnel(d), c.expected);
     }
 }
@@ -172,7 +178,7 @@ TEST_F(naming, TenthAuxiliaryContactHasNoRankLeft) {
 }
 
 TEST_F(naming, NameValidity) {
-    place(coil, 0, 0, 0); // KA1
+    place(coil, 0, 0, 0);                         // KA1
     const cell_ref second = place(coil, 0, 1, 0); // KA2
     nomfonc_model m = open_nomfonc(s, symbols, second, "KA2");
     EXPECT_TRUE(validate_nomfonc(m).ok_enabled); // its own name
@@ -356,4 +362,20 @@ TEST_F(naming, CopiedProgrammableRelayBlockGetsOneNewName) {
     EXPECT_NE(owner, 0);
     effacer_nomf_zelio(t, "Ze2", owner);
     EXPECT_EQ(t.owner("Ze2"), 0);
+}
+
+TEST_F(naming, DoubleClickRenaming) {
+    const cell_ref k = place(coil, 0, 0, 0);
+    const cell_ref l = place(supply, 0, 1, 0);
+    s.at(0, 2, 0) = s.at(0, 0, 0);
+    s.at(0, 2, 0).functional_name = "Ze4";
+    s.at(0, 3, 0) = s.at(0, 0, 0);
+    s.at(0, 3, 0).preset = 1003;
+    EXPECT_EQ(double_click_action(s, symbols, k), rename_action::open_dialog);
+    EXPECT_EQ(double_click_action(s, symbols, l), rename_action::open_dialog);
+    EXPECT_EQ(double_click_action(s, symbols, {0, 2, 0}), rename_action::keep_name);
+    EXPECT_EQ(double_click_action(s, symbols, {0, 3, 0}), rename_action::black_box_dialog);
+    EXPECT_EQ(double_click_action(s, symbols, {0, 9, 9}), rename_action::none);
+    // A supply's dialog shows only the cable part.
+    EXPECT_FALSE(open_nomfonc(s, symbols, l, "L").name_panels);
 }

@@ -33,7 +33,9 @@ symbol_list make_symbols() {
 }
 
 // The centre of a cell in world units.
-world_point at(int folio, int column, int row) { return cell_to_world({folio, column, row}); }
+world_point at(int folio, int column, int row) {
+    return cell_to_world({folio, column, row});
+}
 
 struct editing : testing::Test {
     symbol_list symbols = make_symbols();
@@ -55,7 +57,8 @@ struct editing : testing::Test {
         EXPECT_TRUE(hit_a.has_value());
         auto d = start_conductor(s, *hit_a);
         EXPECT_TRUE(d.has_value());
-        const auto r = end_conductor(s, symbols, *d, connection_point_at(s, wb.x + 0.5, wb.y + 0.5, b.folio));
+        const auto r =
+            end_conductor(s, symbols, *d, connection_point_at(s, wb.x + 0.5, wb.y + 0.5, b.folio));
         EXPECT_EQ(r.status, conductor_end_status::routed);
         return r.row;
     }
@@ -216,10 +219,10 @@ TEST(Hover, StatusLineAndConnectionPoints) {
         int mx, my, orientation, expected;
     };
     const Case grid[] = {
-        {1, 1, 0, 5}, {2, 2, 1, 9}, {1, 3, 0, 1},  {2, 6, 0, 13}, {1, 8, 0, 8},  {1, 8, 1, 11},
-        {3, 1, 0, 15}, {4, 8, 0, 16}, {5, 2, 0, 3}, {6, 7, 0, 4}, {7, 1, 0, 6},  {8, 2, 1, 10},
-        {8, 4, 0, 2}, {7, 5, 0, 14}, {8, 8, 0, 7}, {7, 7, 1, 12}, {4, 4, 0, 0}, {0, 4, 0, 0},
-        {9, 4, 0, 0}, {4, 9, 0, 0},
+        {1, 1, 0, 5},  {2, 2, 1, 9},  {1, 3, 0, 1},  {2, 6, 0, 13}, {1, 8, 0, 8},
+        {1, 8, 1, 11}, {3, 1, 0, 15}, {4, 8, 0, 16}, {5, 2, 0, 3},  {6, 7, 0, 4},
+        {7, 1, 0, 6},  {8, 2, 1, 10}, {8, 4, 0, 2},  {7, 5, 0, 14}, {8, 8, 0, 7},
+        {7, 7, 1, 12}, {4, 4, 0, 0},  {0, 4, 0, 0},  {9, 4, 0, 0},  {4, 9, 0, 0},
     };
     for (const auto& c : grid) {
         SCOPED_TRACE(testing::Message() << c.mx << "," << c.my);
@@ -335,7 +338,8 @@ TEST_F(editing, DeletingComponentsConductorsAndEverything) {
     EXPECT_EQ(s.at(0, 9, 9).functional_name, "H 1");
 
     // A selected conductor.
-    const world_point v = {std::abs(s.conductor_table[1].vertices[0]), s.conductor_table[1].vertices[1]};
+    const world_point v = {std::abs(s.conductor_table[1].vertices[0]),
+                           s.conductor_table[1].vertices[1]};
     conductor_selection wire = select_conductor(s, v.x, v.y);
     EXPECT_EQ(wire.row, 1);
     EXPECT_TRUE(delete_conductor(s, symbols, wire));
@@ -363,4 +367,36 @@ TEST_F(editing, DeletingComponentsConductorsAndEverything) {
     yes.answers = {true};
     EXPECT_TRUE(erase_whole_schematic(s, yes, m, true));
     EXPECT_EQ(cell_at(c).symbol, -1);
+}
+
+TEST_F(editing, OrientationOfTheArmedSymbolAndDragOffsets) {
+    arm_symbol(s, symbols, coil, 0, armed);
+    set_armed_orientation(armed, 1);
+    EXPECT_EQ(armed.points[0], 3);
+    EXPECT_EQ(armed.points[1], 4);
+    set_armed_orientation(armed, 0);
+    EXPECT_EQ(armed.points[0], 1);
+    armed = armed_component{};
+
+    place(coil, 0, 13, 3);
+    place(lamp, 0, 14, 4);
+    const component_selection sel = select_rectangle(s, {131, 31}, {149, 49}, 0, {});
+    struct Case {
+        cell_ref pressed, current;
+        drag_offset expected;
+        bool fits;
+    };
+    const Case cases[] = {
+        {{0, 13, 3}, {0, 12, 5}, {-1, 2, 0}, true},
+        {{0, 13, 3}, {0, 14, 3}, {1, 0, 0}, false}, // column 15 is the gap
+        {{0, 13, 3}, {1, 2, 3}, {-11, 0, 1}, true},
+        {{0, 13, 3}, {0, 13, 9}, {0, 6, 0}, false},
+    };
+    for (const auto& c : cases) {
+        const drag_offset d = offset_between(c.pressed, c.current);
+        EXPECT_EQ(d.columns, c.expected.columns);
+        EXPECT_EQ(d.rows, c.expected.rows);
+        EXPECT_EQ(d.folio, c.expected.folio);
+        EXPECT_EQ(block_fits(sel, d), c.fits);
+    }
 }

@@ -35,7 +35,8 @@ void expect_route(const route_case& c) {
     schematic s;
     occupy(s, c.from);
     occupy(s, c.to);
-    for (const cell_ref& o : c.obstacles) occupy(s, o, c.obstacle_preset);
+    for (const cell_ref& o : c.obstacles)
+        occupy(s, o, c.obstacle_preset);
     const route_vertices v = route_conductor(s, {c.from, c.p1}, {c.to, c.p2});
     for (int i = 0; i < 6; ++i) {
         SCOPED_TRACE(testing::Message() << "vertex " << i + 1);
@@ -48,44 +49,116 @@ void expect_route(const route_case& c) {
 
 TEST(Routing, SideToSide) {
     const route_case cases[] = {
-        {"facing points of neighbouring cells", {0, 5, 2}, 1, {0, 4, 2}, 2, {},
+        {"facing points of neighbouring cells",
+         {0, 5, 2},
+         1,
+         {0, 4, 2},
+         2,
+         {},
          {{{52, 24}, {50.5, 24}, {50.5, 24}, {50.5, 24}, {50.5, 24}, {48, 24}}}},
-        {"right to left along a free row: horizontal-first corner", {0, 2, 2}, 2, {0, 6, 2}, 1, {},
+        {"right to left along a free row: horizontal-first corner",
+         {0, 2, 2},
+         2,
+         {0, 6, 2},
+         1,
+         {},
          {{{28, 24}, {30.5, 24}, {60.5, 24}, {60.5, 24}, {60.5, 24}, {62, 24}}}},
-        {"a component in the row: down to the row corridor, across, up", {0, 2, 2}, 2, {0, 6, 2}, 1,
+        {"a component in the row: down to the row corridor, across, up",
+         {0, 2, 2},
+         2,
+         {0, 6, 2},
+         1,
          {{0, 4, 2}},
          {{{28, 24}, {28, 24}, {28, 29}, {62, 29}, {62, 24}, {62, 24}}}},
-        {"black-box cells do not block", {0, 2, 2}, 2, {0, 6, 2}, 1, {{0, 4, 2}},
-         {{{28, 24}, {30.5, 24}, {60.5, 24}, {60.5, 24}, {60.5, 24}, {62, 24}}}, 1001},
-        {"to a lower row, free: horizontal first", {0, 2, 2}, 2, {0, 6, 5}, 1, {},
+        {"black-box cells do not block",
+         {0, 2, 2},
+         2,
+         {0, 6, 2},
+         1,
+         {{0, 4, 2}},
+         {{{28, 24}, {30.5, 24}, {60.5, 24}, {60.5, 24}, {60.5, 24}, {62, 24}}},
+         1001},
+        {"to a lower row, free: horizontal first",
+         {0, 2, 2},
+         2,
+         {0, 6, 5},
+         1,
+         {},
          {{{28, 24}, {30.5, 24}, {60.5, 24}, {60.5, 24}, {60.5, 54}, {62, 54}}}},
-        {"to a lower row, blocked: vertical first", {0, 2, 2}, 2, {0, 6, 5}, 1, {{0, 4, 2}},
+        {"to a lower row, blocked: vertical first",
+         {0, 2, 2},
+         2,
+         {0, 6, 5},
+         1,
+         {{0, 4, 2}},
          {{{28, 24}, {30.5, 24}, {30.5, 54}, {30.5, 54}, {60.5, 54}, {62, 54}}}},
-        {"across the gap to the next folio", {0, 13, 2}, 2, {1, 2, 2}, 1, {},
+        {"across the gap to the next folio",
+         {0, 13, 2},
+         2,
+         {1, 2, 2},
+         1,
+         {},
          {{{138, 24}, {140.5, 24}, {180.5, 24}, {180.5, 24}, {180.5, 24}, {182, 24}}}},
-        {"across folios, blocked on the second", {0, 13, 2}, 2, {1, 2, 2}, 1, {{1, 0, 2}},
+        {"across folios, blocked on the second",
+         {0, 13, 2},
+         2,
+         {1, 2, 2},
+         1,
+         {{1, 0, 2}},
          {{{138, 24}, {138, 24}, {138, 29}, {182, 29}, {182, 24}, {182, 24}}}},
-        {"left to left, end to the left, free", {0, 6, 2}, 1, {0, 2, 5}, 1, {},
+        {"left to left, end to the left, free",
+         {0, 6, 2},
+         1,
+         {0, 2, 5},
+         1,
+         {},
          {{{62, 24}, {60.5, 24}, {20.5, 24}, {20.5, 24}, {20.5, 54}, {22, 54}}}},
-        {"left to left, blocked: row corridor of the start", {0, 6, 2}, 1, {0, 2, 5}, 1, {{0, 3, 2}},
+        {"left to left, blocked: row corridor of the start",
+         {0, 6, 2},
+         1,
+         {0, 2, 5},
+         1,
+         {{0, 3, 2}},
          {{{62, 24}, {60.5, 24}, {60.5, 29}, {20.5, 29}, {20.5, 54}, {22, 54}}}},
-        {"left to left in one column: the lower stub", {0, 5, 2}, 1, {0, 5, 3}, 13, {},
+        {"left to left in one column: the lower stub",
+         {0, 5, 2},
+         1,
+         {0, 5, 3},
+         13,
+         {},
          {{{52, 24}, {49.5, 24}, {49.5, 24}, {49.5, 24}, {49.5, 36}, {52, 36}}}},
-        {"left to right inside one cell", {0, 4, 4}, 1, {0, 4, 4}, 2, {},
+        {"left to right inside one cell",
+         {0, 4, 4},
+         1,
+         {0, 4, 4},
+         2,
+         {},
          {{{42, 44}, {42, 44}, {42, 45}, {48, 45}, {48, 44}, {48, 44}}}},
     };
-    for (const auto& c : cases) expect_route(c);
+    for (const auto& c : cases)
+        expect_route(c);
 }
 
 TEST(Routing, StubsKeepNeighbouringRunsApart) {
     // Positions 1 and 13 of two components one above the other leave by 1.5 and 2.5.
     const route_case cases[] = {
-        {"from position 1", {0, 5, 2}, 1, {0, 1, 6}, 2, {},
+        {"from position 1",
+         {0, 5, 2},
+         1,
+         {0, 1, 6},
+         2,
+         {},
          {{{52, 24}, {50.5, 24}, {50.5, 64}, {50.5, 64}, {20.5, 64}, {18, 64}}}},
-        {"from position 13", {0, 5, 3}, 13, {0, 1, 7}, 2, {},
+        {"from position 13",
+         {0, 5, 3},
+         13,
+         {0, 1, 7},
+         2,
+         {},
          {{{52, 36}, {49.5, 36}, {49.5, 74}, {49.5, 74}, {20.5, 74}, {18, 74}}}},
     };
-    for (const auto& c : cases) expect_route(c);
+    for (const auto& c : cases)
+        expect_route(c);
     EXPECT_EQ(stub_length(5), 0.5);
     EXPECT_EQ(stub_length(6), 3.5);
     EXPECT_EQ(stub_length(16), 2.5);
@@ -94,22 +167,212 @@ TEST(Routing, StubsKeepNeighbouringRunsApart) {
 
 TEST(Routing, TopAndBottom) {
     const route_case cases[] = {
-        {"bottom to top down a free column", {0, 3, 1}, 4, {0, 3, 4}, 3, {},
+        {"bottom to top down a free column",
+         {0, 3, 1},
+         4,
+         {0, 3, 4},
+         3,
+         {},
          {{{36, 18}, {36, 19.5}, {36, 39.5}, {36, 39.5}, {36, 39.5}, {36, 42}}}},
-        {"bottom to top, blocked: along the column corridor", {0, 3, 1}, 4, {0, 3, 4}, 3, {{0, 3, 2}},
+        {"bottom to top, blocked: along the column corridor",
+         {0, 3, 1},
+         4,
+         {0, 3, 4},
+         3,
+         {{0, 3, 2}},
          {{{36, 18}, {36, 18}, {31, 18}, {31, 42}, {36, 42}, {36, 42}}}},
-        {"top to top on one level: the stub of the point further right", {0, 2, 5}, 3, {0, 6, 5}, 3, {},
+        {"top to top on one level: the stub of the point further right",
+         {0, 2, 5},
+         3,
+         {0, 6, 5},
+         3,
+         {},
          {{{26, 52}, {26, 49.5}, {26, 49.5}, {26, 49.5}, {66, 49.5}, {66, 52}}}},
-        {"bottom to bottom on one level: the stub of the point further left", {0, 2, 2}, 4, {0, 5, 2}, 16, {},
+        {"bottom to bottom on one level: the stub of the point further left",
+         {0, 2, 2},
+         4,
+         {0, 5, 2},
+         16,
+         {},
          {{{26, 28}, {26, 29.5}, {26, 29.5}, {26, 29.5}, {54, 29.5}, {54, 28}}}},
-        {"top to a side, free: vertical first", {0, 2, 5}, 3, {0, 6, 2}, 1, {},
+        {"top to a side, free: vertical first",
+         {0, 2, 5},
+         3,
+         {0, 6, 2},
+         1,
+         {},
          {{{26, 52}, {26, 49.5}, {26, 24}, {26, 24}, {60.5, 24}, {62, 24}}}},
-        {"top to a side, blocked: horizontal first", {0, 2, 5}, 3, {0, 6, 2}, 1, {{0, 2, 3}},
+        {"top to a side, blocked: horizontal first",
+         {0, 2, 5},
+         3,
+         {0, 6, 2},
+         1,
+         {{0, 2, 3}},
          {{{26, 52}, {26, 49.5}, {60.5, 49.5}, {60.5, 49.5}, {60.5, 24}, {62, 24}}}},
-        {"left of column 0 is never free", {0, 0, 2}, 1, {0, 0, 5}, 3, {},
+        {"left of column 0 is never free",
+         {0, 0, 2},
+         1,
+         {0, 0, 5},
+         3,
+         {},
          {{{2, 24}, {0.5, 24}, {0.5, 49.5}, {0.5, 49.5}, {6, 49.5}, {6, 52}}}},
     };
-    for (const auto& c : cases) expect_route(c);
+    for (const auto& c : cases)
+        expect_route(c);
+}
+
+TEST(Routing, RightSideStarts) {
+    const route_case cases[] = {
+        {"right to right in one column: the upper stub",
+         {0, 3, 2},
+         2,
+         {0, 3, 5},
+         14,
+         {},
+         {{{38, 24}, {40.5, 24}, {40.5, 24}, {40.5, 24}, {40.5, 56}, {38, 56}}}},
+        {"right to right, end to the left, free: vertical first",
+         {0, 6, 2},
+         2,
+         {0, 2, 5},
+         2,
+         {},
+         {{{68, 24}, {70.5, 24}, {70.5, 54}, {70.5, 54}, {30.5, 54}, {28, 54}}}},
+        {"right to right, end to the left, blocked: row corridor of the end",
+         {0, 6, 2},
+         2,
+         {0, 2, 5},
+         2,
+         {{0, 4, 5}},
+         {{{68, 24}, {70.5, 24}, {70.5, 59}, {30.5, 59}, {30.5, 54}, {28, 54}}}},
+        {"right to right, end to the right: horizontal first",
+         {0, 2, 2},
+         2,
+         {0, 6, 5},
+         2,
+         {},
+         {{{28, 24}, {30.5, 24}, {70.5, 24}, {70.5, 24}, {70.5, 54}, {68, 54}}}},
+        {"right to right on one row: row corridor",
+         {0, 2, 2},
+         2,
+         {0, 6, 2},
+         14,
+         {},
+         {{{28, 24}, {30.5, 24}, {30.5, 29}, {69.5, 29}, {69.5, 26}, {68, 26}}}},
+        {"right to bottom: horizontal first",
+         {0, 2, 5},
+         2,
+         {0, 6, 2},
+         4,
+         {},
+         {{{28, 54}, {30.5, 54}, {66, 54}, {66, 54}, {66, 29.5}, {66, 28}}}},
+        {"right to left, facing",
+         {0, 4, 2},
+         2,
+         {0, 5, 2},
+         1,
+         {},
+         {{{48, 24}, {50.5, 24}, {50.5, 24}, {50.5, 24}, {50.5, 24}, {52, 24}}}},
+        {"right to left on one row at another height: run 0.1 left of the end",
+         {0, 2, 2},
+         2,
+         {0, 6, 2},
+         13,
+         {},
+         {{{28, 24}, {61, 24}, {61, 24}, {61, 26}, {62, 26}, {62, 26}}}},
+    };
+    for (const auto& c : cases)
+        expect_route(c);
+}
+
+TEST(Routing, LeftSideStartsToOtherSides) {
+    const route_case cases[] = {
+        {"left to top, free: horizontal first",
+         {0, 6, 2},
+         1,
+         {0, 2, 5},
+         3,
+         {},
+         {{{62, 24}, {60.5, 24}, {26, 24}, {26, 24}, {26, 49.5}, {26, 52}}}},
+        {"left to top, column blocked: vertical first",
+         {0, 6, 2},
+         1,
+         {0, 2, 5},
+         3,
+         {{0, 2, 3}},
+         {{{62, 24}, {60.5, 24}, {60.5, 49.5}, {60.5, 49.5}, {26, 49.5}, {26, 52}}}},
+        {"left to right on one row at another height: run 0.1 left of the start",
+         {0, 6, 2},
+         1,
+         {0, 2, 2},
+         14,
+         {},
+         {{{62, 24}, {62, 24}, {61, 24}, {61, 26}, {61, 26}, {28, 26}}}},
+    };
+    for (const auto& c : cases)
+        expect_route(c);
+}
+
+TEST(Routing, VerticalRules) {
+    const route_case cases[] = {
+        {"top to bottom, facing",
+         {0, 3, 4},
+         3,
+         {0, 3, 3},
+         4,
+         {},
+         {{{36, 42}, {36, 39.5}, {36, 39.5}, {36, 39.5}, {36, 39.5}, {36, 38}}}},
+        {"top to bottom in one column at another x: run 0.1 above the start",
+         {0, 3, 5},
+         3,
+         {0, 3, 2},
+         16,
+         {},
+         {{{36, 52}, {36, 52}, {36, 51}, {34, 51}, {34, 51}, {34, 28}}}},
+        {"bottom to top in one column at another x: run 0.1 above the end",
+         {0, 3, 2},
+         4,
+         {0, 3, 5},
+         15,
+         {},
+         {{{36, 28}, {36, 51}, {36, 51}, {34, 51}, {34, 52}, {34, 52}}}},
+        {"bottom to bottom, end below, free: vertical first",
+         {0, 2, 2},
+         4,
+         {0, 5, 5},
+         4,
+         {},
+         {{{26, 28}, {26, 29.5}, {26, 59.5}, {26, 59.5}, {56, 59.5}, {56, 58}}}},
+        {"bottom to bottom, end below, blocked: column corridor of the start",
+         {0, 2, 2},
+         4,
+         {0, 5, 5},
+         4,
+         {{0, 2, 4}},
+         {{{26, 28}, {26, 29.5}, {21, 29.5}, {21, 59.5}, {56, 59.5}, {56, 58}}}},
+        {"bottom to a side: vertical first",
+         {0, 2, 2},
+         4,
+         {0, 5, 5},
+         1,
+         {},
+         {{{26, 28}, {26, 29.5}, {26, 54}, {26, 54}, {50.5, 54}, {52, 54}}}},
+        {"top to top, end above, free: vertical first",
+         {0, 2, 5},
+         3,
+         {0, 5, 2},
+         3,
+         {},
+         {{{26, 52}, {26, 49.5}, {26, 19.5}, {26, 19.5}, {56, 19.5}, {56, 22}}}},
+        {"top to top, end above, blocked: column corridor of the start",
+         {0, 2, 5},
+         3,
+         {0, 5, 2},
+         3,
+         {{0, 2, 3}},
+         {{{26, 52}, {26, 49.5}, {21, 49.5}, {21, 19.5}, {56, 19.5}, {56, 22}}}},
+    };
+    for (const auto& c : cases)
+        expect_route(c);
 }
 
 namespace {
@@ -196,7 +459,8 @@ TEST_F(wiring, BadConductorClicksLeaveTheTableConsistent) {
     EXPECT_TRUE(s.conductor_table[1] == kept);
     EXPECT_EQ(s.conductor_table[2].start_instance, 0);
     // With every row in use no conductor starts and none is touched.
-    for (int k = 2; k <= max_conductor; ++k) s.conductor_table[k] = kept;
+    for (int k = 2; k <= max_conductor; ++k)
+        s.conductor_table[k] = kept;
     EXPECT_FALSE(start_conductor(s, *hit(a, 1)));
     EXPECT_TRUE(s.conductor_table[max_conductor] == kept);
 }
@@ -212,7 +476,10 @@ TEST_F(wiring, HandPlacedVertices) {
         double x, y, ex, ey;
     };
     const Case drags[] = {
-        {45.3, 30.9, 45, 30.5}, {470, 50, 469, 50}, {33, 0.7, 33, 0}, {0.2, 120, 1, 99},
+        {45.3, 30.9, 45, 30.5},
+        {470, 50, 469, 50},
+        {33, 0.7, 33, 0},
+        {0.2, 120, 1, 99},
     };
     for (const auto& c : drags) {
         drag_vertex(s, *g, c.x, c.y);
