@@ -160,10 +160,13 @@ TEST_F(ShippedLibrary, TerminalLabelsWhereTheDeviceHasThem) {
         }
         // Rank-numbered labels come in pairs: X3/X4 on a contact numbered 13-14, 23-24...
         const std::string l1 = trim(d.terminal_labels[1]);
-        if (!l1.empty() && l1[0] == 'X')
+        if (!l1.empty() && l1[0] == 'X') {
             EXPECT_EQ(trim(d.terminal_labels[2]).substr(0, 1), "X") << k;
+        }
         // Timer contacts take their rank from the first digit of their first label.
-        if (d.sub_kind >= 11 && d.sub_kind <= 14) EXPECT_TRUE(l1 == "67" || l1 == "55") << k;
+        if (d.sub_kind >= 11 && d.sub_kind <= 14) {
+            EXPECT_TRUE(l1 == "67" || l1 == "55") << k;
+        }
     }
 }
 
@@ -211,7 +214,9 @@ TEST_F(ShippedLibrary, ProgrammableRelayAndBlackBoxes) {
     for (int m = 1; m <= macros.loaded; ++m) {
         const macro_model& model = macros.models[m];
         EXPECT_TRUE(palette.count(m)) << "no palette symbol for model " << m;
-        if (palette.count(m)) EXPECT_EQ(at(palette[m]).library_section(), 21);
+        if (palette.count(m)) {
+            EXPECT_EQ(at(palette[m]).library_section(), 21);
+        }
         for (int r = 0; r < model.rows; ++r)
             for (int c = 0; c < model.columns; ++c) {
                 const int sym = model.cells[r * 2 + c] - 1;
@@ -230,8 +235,9 @@ TEST_F(ShippedLibrary, CoilsCountTheirChangesSoThatTheyDriveTheirContacts) {
         const auto& d = at(k);
         const int m = d.behaviour_mode;
         if (m == 1 || m == 8 || m == 9 || m == 10 || m == 11 || m == 13 || m == 15 || m == 16 ||
-            m == 18 || m == 26 || m == 27)
+            m == 18 || m == 26 || m == 27) {
             EXPECT_GE(d.sub_kind, 1) << trim(d.description);
+        }
     }
 }
 
