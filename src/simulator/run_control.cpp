@@ -218,12 +218,10 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
             } else {
                 same_named([&](cell& x) {
                     const symbol_definition* dx = symbol_of_cell(x);
-                    if (dx && dx->sub_kind == 22) {
-                        s_.instance_table[x.instance][0] = 1;
-                        changed = true;
-                    }
+                    if (dx && dx->sub_kind == 22) s_.instance_table[x.instance][0] = 1;
                     return true;
                 });
+                changed = true;
                 state_.right_button_held = 1;
             }
         } else {

@@ -118,6 +118,40 @@ TEST(SimEdges, AHeldShortCircuitIsAskedAgainButNotForEver) {
     EXPECT_TRUE(c.sim().simulating());
 }
 
+TEST(SimEdges, TwoSuppliesOnOneEquipotentialKeepTheFirstCode) {
+    circuit c;
+    const part q1 = mains(c);
+    const part q2 = c.place(mains_supply, 0, 5, 5, "QS2");
+    c.wire(q1, 14, q2, 2);
+    c.start();
+    EXPECT_EQ(c.code(q1, 14), 231);
+    EXPECT_EQ(kinds(c.events()), std::vector{sim_event::kind::short_circuit});
+}
+
+TEST(SimEdges, ReleasingASwitchDoesNothing) {
+    circuit c;
+    const part q = mains(c);
+    const part sa = c.place(switch_no, 0, 2, 1, "SA1");
+    const part sb = c.place(push_no, 0, 2, 3, "SB1");
+    c.wire(q, 14, sa, 1);
+    c.wire(q, 14, sb, 1);
+    c.start();
+    int samples = 0;
+    c.sim().chronogram_visible = true;
+    c.sim().on_sample = [&] { ++samples; };
+    const struct {
+        part target;
+        int action, samples, state;
+    } steps[] = {{sa, 1, 1, 1}, {sa, 0, 0, 1}, {sb, 1, 1, 1}, {sb, 0, 1, 0}};
+    for (const auto& s : steps) {
+        samples = 0;
+        if (s.action) c.press(s.target);
+        else c.release(s.target);
+        EXPECT_EQ(samples, s.samples);
+        EXPECT_EQ(c.state(s.target), s.state);
+    }
+}
+
 TEST(SimEdges, ClicksThatDoNothing) {
     circuit c;
     const part q = mains(c);
