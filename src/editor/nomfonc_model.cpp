@@ -144,6 +144,11 @@ nomfonc_model open_nomfonc(const schematic& s, const symbol_list& symbols, const
     }
 
     // Rank: auxiliary contacts numbered by rank; timers have a fixed rank.
+    for (int i = 0; i < 2; ++i) {
+        const std::string& label = def->terminal_labels[static_cast<std::size_t>(i + 1)];
+        m.rank_suffixes[static_cast<std::size_t>(i)] =
+            trim(label.size() > 1 ? label.substr(1, 1) : "");
+    }
     m.rank_panel = numbered_by_rank(*def) || (def->sub_kind >= 11 && def->sub_kind <= 16);
     if (def->sub_kind >= 11 && def->sub_kind <= 14) {
         m.rank_enabled = false;
@@ -187,7 +192,12 @@ void set_name(nomfonc_model& m, const schematic& s, const symbol_list& symbols, 
 }
 
 void set_rank(nomfonc_model& m, int rank) {
-    if (m.rank_enabled) m.rank = std::clamp(rank, 1, max_rank);
+    if (!m.rank_enabled) return;
+    m.rank = std::clamp(rank, 1, max_rank);
+}
+
+std::array<std::string, 2> nomfonc_model::rank_terminals() const {
+    return {std::to_string(rank) + rank_suffixes[0], std::to_string(rank) + rank_suffixes[1]};
 }
 
 void set_sensor(nomfonc_model& m, const sensor_settings& v) {

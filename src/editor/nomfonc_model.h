@@ -87,6 +87,10 @@ struct nomfonc_model {
 
     // The name shown in `Etiquette1`: the chosen prefix followed by the number.
     std::string name() const;
+    // The two terminal numbers shown by the rank panel: the rank followed by the second
+    // character of terminal labels 1 and 2 (rank 1 with X3 and X4 gives 13 and 14).
+    std::array<std::string, 2> rank_terminals() const;
+    std::array<std::string, 2> rank_suffixes; // second characters of terminal labels 1, 2
 };
 
 // A double click on a component (not on a connection point).

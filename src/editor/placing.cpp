@@ -1,5 +1,7 @@
 #include "editor/placing.h"
 
+#include <algorithm>
+
 #include "common/codepage.h"
 #include "common/message_table.h"
 #include "common/numerics.h"
@@ -118,6 +120,20 @@ place_result place_armed(schematic& s, const symbol_list& symbols, armed_compone
     if (armed.carried()) reroute_instances(s, {armed.instance});
     armed = armed_component{};
     return r;
+}
+
+std::optional<cell_ref> black_box_anchor(const schematic& s, const cell_ref& where, int columns,
+                                         int rows, int orientation) {
+    if (orientation == 1) std::swap(columns, rows);
+    if (columns < 1 || rows < 1 || columns > edit_columns || rows > edit_rows) return std::nullopt;
+    cell_ref a = where;
+    a.row = std::min(a.row, edit_rows - rows);
+    a.column = std::min(a.column, edit_columns - columns);
+    if (!in_edit_area(a)) return std::nullopt;
+    for (int dc = 0; dc < columns; ++dc)
+        for (int dr = 0; dr < rows; ++dr)
+            if (s.at(a.folio, a.column + dc, a.row + dr).symbol >= 0) return std::nullopt;
+    return a;
 }
 
 pick_result pick_up(schematic& s, armed_component& armed, double x, double y, int current_folio) {

@@ -80,6 +80,12 @@ struct place_result {
 place_result place_armed(schematic& s, const symbol_list& symbols, armed_component& armed, double x,
                          double y, int current_folio);
 
+// The top-left cell of a black-box footprint of columns x rows cells (swapped when
+// vertical) clicked at `where`: moved up and left so that the block ends at row 9 and
+// column 14 at most. None when a cell of the block is occupied.
+std::optional<cell_ref> black_box_anchor(const schematic& s, const cell_ref& where, int columns,
+                                         int rows, int orientation);
+
 // A left click with nothing armed on an occupied cell (not on a connection point): the
 // component is lifted and carried; its cell is cleared, its conductors stay in the table.
 struct pick_result {

@@ -105,4 +105,34 @@ std::vector<int> number_new_terminals(const schematic& s, std::string_view strip
     return numbers;
 }
 
+std::vector<terminal_label> terminal_labels_of(const schematic& s, const cell_ref& c,
+                                               double m_height) {
+    std::vector<terminal_label> out;
+    const cell& x = s.at(c.folio, c.column, c.row);
+    const bool strip = !x.functional_name.empty() && x.functional_name[0] == 'X';
+    const bool part = x.functional_name.rfind("De", 0) == 0;
+    if (x.symbol < 0 || (!strip && !part)) return out;
+    const std::array<std::string, 4> texts = terminal_texts(s, c);
+    const double left = folio_pitch * c.folio + cell_size * c.column;
+    const double top = cell_size * c.row;
+    for (int k = 1; k <= 4; ++k) {
+        const std::string& stored = texts[static_cast<std::size_t>(k - 1)];
+        if (terminal_text_empty(stored)) continue;
+        if (strip && unpack_terminal_number(stored) == 0) continue;
+        terminal_label l;
+        l.k = k;
+        l.text = terminal_number_text(stored);
+        if (x.orientation == 1) {
+            l.vertical = true;
+            l.at = {left + 2.0 * k - m_height, top + 4.8};
+            l.centred_on_cell = part;
+            if (part) l.at.y = top + 5;
+        } else {
+            l.at = {left + 5, strip ? top + 8.7 - 2.0 * k : top + 9 - 2.0 * k + m_height / 2};
+        }
+        out.push_back(l);
+    }
+    return out;
+}
+
 } // namespace pelor

@@ -6,6 +6,7 @@
 
 #include "document/schematic.h"
 #include "editor/instances.h"
+#include "editor/view.h"
 
 #include <array>
 #include <optional>
@@ -47,5 +48,18 @@ std::vector<int> strip_numbers(const schematic& s, std::string_view strip_name);
 std::vector<int> number_new_terminals(const schematic& s, std::string_view strip_name,
                                       std::array<std::string, 4>& texts,
                                       const std::array<bool, 4>& present);
+
+// The terminal numbers written beside a terminal strip ("X") or terminal component ("De")
+// on the canvas (when "Visualiser les numéros de bornes" is checked, not at 100 %).
+// `m_height` is the height of "M" in the terminal font, in world units.
+struct terminal_label {
+    int k = 0; // stored text 1..4
+    std::string text;
+    world_point at;        // horizontal: x is the centre; vertical: where the turned text starts
+    bool vertical = false; // written at 90 degrees
+    bool centred_on_cell = false; // vertical "De": centred on the cell's middle y
+};
+std::vector<terminal_label> terminal_labels_of(const schematic& s, const cell_ref& c,
+                                               double m_height);
 
 } // namespace pelor

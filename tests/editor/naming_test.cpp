@@ -379,3 +379,35 @@ TEST_F(naming, DoubleClickRenaming) {
     // A supply's dialog shows only the cable part.
     EXPECT_FALSE(open_nomfonc(s, symbols, l, "L").name_panels);
 }
+
+TEST_F(naming, RankPanelShowsTheTerminalNumbers) {
+    place(coil, 0, 0, 0);
+    const cell_ref c = place(contact, 0, 1, 0);
+    nomfonc_model m = open_nomfonc(s, symbols, c, "KA1");
+    EXPECT_EQ(m.rank_terminals(), (std::array<std::string, 2>{"13", "14"}));
+    set_rank(m, 7);
+    EXPECT_EQ(m.rank_terminals(), (std::array<std::string, 2>{"73", "74"}));
+}
+
+TEST_F(naming, TerminalNumbersOnTheCanvas) {
+    const cell_ref x = place(strip, 0, 2, 3); // X 1
+    black_box& b = s.black_box_grid[0][2][3];
+    b.pin_label[1] = pack_terminal_number(1234);
+    b.pin_label[2] = std::string(3, '\0'); // shows nothing
+    b.pin_label[3] = "0";                  // a strip terminal numbered 0 shows nothing
+    b.pin_label[4] = "7";
+    std::vector<terminal_label> labels = terminal_labels_of(s, x, 1.0);
+    ASSERT_EQ(labels.size(), 2u);
+    EXPECT_EQ(labels[0].text, "1234");
+    EXPECT_DOUBLE_EQ(labels[0].at.x, 25);
+    EXPECT_DOUBLE_EQ(labels[0].at.y, 30 + 8.7 - 2);
+    EXPECT_EQ(labels[1].text, "7");
+    EXPECT_DOUBLE_EQ(labels[1].at.y, 30 + 8.7 - 8);
+    s.at(0, 2, 3).orientation = 1;
+    labels = terminal_labels_of(s, x, 1.0);
+    EXPECT_TRUE(labels[1].vertical);
+    EXPECT_DOUBLE_EQ(labels[1].at.x, 20 + 8 - 1);
+    EXPECT_DOUBLE_EQ(labels[1].at.y, 34.8);
+    // Other components show no terminal numbers.
+    EXPECT_TRUE(terminal_labels_of(s, place(coil, 0, 5, 5), 1.0).empty());
+}

@@ -400,3 +400,20 @@ TEST_F(editing, OrientationOfTheArmedSymbolAndDragOffsets) {
         EXPECT_EQ(block_fits(sel, d), c.fits);
     }
 }
+
+TEST_F(editing, BlackBoxFootprintStaysOnTheFolio) {
+    place(coil, 0, 6, 2);
+    struct Case {
+        cell_ref where;
+        int columns, rows, orientation;
+        std::optional<cell_ref> expected;
+    };
+    const Case cases[] = {
+        {{0, 3, 9}, 3, 2, 0, cell_ref{0, 3, 8}},   // anchor moved up to row 8
+        {{1, 14, 0}, 3, 2, 0, cell_ref{1, 12, 0}}, // and left to column 12
+        {{1, 14, 9}, 3, 2, 1, cell_ref{1, 13, 7}}, // vertical: 2 columns by 3 rows
+        {{0, 5, 1}, 3, 2, 0, std::nullopt},        // covers the coil at (6, 2)
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(black_box_anchor(s, c.where, c.columns, c.rows, c.orientation), c.expected);
+}
