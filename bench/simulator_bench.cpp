@@ -148,7 +148,8 @@ BENCHMARK(BM_OperatorAction)->Unit(benchmark::kMicrosecond);
 // Numbering every equipotential from scratch.
 void BM_NumberEquipotentials(benchmark::State& state) {
     plant p;
-    for (auto _ : state) benchmark::DoNotOptimize(number_equipotentials(*p.s, p.symbols));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(number_equipotentials(*p.s, p.symbols));
 }
 BENCHMARK(BM_NumberEquipotentials)->Unit(benchmark::kMicrosecond);
 

@@ -18,8 +18,8 @@
 #include <iostream>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <set>
+#include <sstream>
 
 namespace pelor::cli {
 
@@ -41,7 +41,7 @@ struct options {
 };
 
 class script_error : public std::runtime_error {
-public:
+  public:
     script_error(int line, const std::string& what)
         : std::runtime_error("ligne " + std::to_string(line) + " : " + what) {}
 };
@@ -49,7 +49,8 @@ public:
 std::vector<std::string> split_words(const std::string& text) {
     std::istringstream in(text);
     std::vector<std::string> w;
-    for (std::string s; in >> s;) w.push_back(s);
+    for (std::string s; in >> s;)
+        w.push_back(s);
     return w;
 }
 
@@ -89,20 +90,22 @@ struct place {
 };
 
 class session {
-public:
+  public:
     session(schematic& s, const std::vector<symbol_definition>& table, const message_table& m,
             bool json)
         : s_(s), table_(table), messages_(m), sim_(s, table, m, prompt_), json_(json) {}
 
     // Checks every step first, so that a bad script runs nothing; then runs it.
     void run(const std::vector<step>& steps) {
-        for (const step& st : steps) perform(st, true);
+        for (const step& st : steps)
+            perform(st, true);
         sim_.enter();
-        for (const step& st : steps) perform(st, false);
+        for (const step& st : steps)
+            perform(st, false);
         print();
     }
 
-private:
+  private:
     const symbol_definition* symbol(const cell& c) const {
         if (c.symbol < 0 || c.symbol >= static_cast<int>(table_.size())) return nullptr;
         return &table_[c.symbol];
@@ -112,8 +115,8 @@ private:
         if (d.behaviour_mode == 11 || d.behaviour_mode == 13) return true;
         if (d.behaviour_mode != 0) return false;
         const int k = d.sub_kind;
-        return k == 3 || k == 4 || (k >= 5 && k <= 9) || k == 15 || k == 16 || k == 17 ||
-               k == 18 || k == 23;
+        return k == 3 || k == 4 || (k >= 5 && k <= 9) || k == 15 || k == 16 || k == 17 || k == 18 ||
+               k == 23;
     }
 
     // The cell named by NAME or @F,C,R (counted from 1); `accept` picks among named cells.
@@ -158,16 +161,16 @@ private:
             const int n = st.words.size() > 1 ? whole_number(st, 1) : 1;
             if (n < 0 || n > 100000) throw script_error(st.line, "nombre de secondes invalide");
             if (dry) return;
-            for (int k = 0; k < n; ++k) sim_.tick();
+            for (int k = 0; k < n; ++k)
+                sim_.tick();
         } else if (verb == "temperature") {
             const int zone = whole_number(st, 1);
             if (zone < 1 || zone > 3) throw script_error(st.line, "zone invalide (1 à 3)");
             const int t = whole_number(st, 2);
             if (!dry) sim_.set_temperature(zone, t);
         } else if (verb == "pressure") {
-            const place p = find(st, 1, [](const symbol_definition& d) {
-                return d.sensor_kind() >= 4;
-            });
+            const place p =
+                find(st, 1, [](const symbol_definition& d) { return d.sensor_kind() >= 4; });
             const int v = whole_number(st, 2);
             if (!dry) sim_.set_pressure(p.folio, p.column, p.row, v);
         } else if (verb == "answer") {
@@ -183,9 +186,12 @@ private:
 
     std::string event_kind(const sim_event& e) const {
         switch (e.what) {
-        case sim_event::kind::short_circuit: return "short_circuit";
-        case sim_event::kind::fault: return "fault";
-        case sim_event::kind::unstable: return "unstable";
+        case sim_event::kind::short_circuit:
+            return "short_circuit";
+        case sim_event::kind::fault:
+            return "fault";
+        case sim_event::kind::unstable:
+            return "unstable";
         }
         return "";
     }
@@ -196,7 +202,8 @@ private:
         for (int i = 1; i <= s_.conductor_count && i <= max_conductor; ++i) {
             const float e = s_.conductor_table[i].equipotential;
             if (e >= 1 && e <= max_equipotential)
-                equipotentials[static_cast<int>(e)] = sim_.code_of_equipotential(static_cast<int>(e));
+                equipotentials[static_cast<int>(e)] =
+                    sim_.code_of_equipotential(static_cast<int>(e));
         }
         if (json_) {
             json_writer j(std::cout);
@@ -284,9 +291,12 @@ int simulate(const cli_context& ctx) {
         if (a[i] == "--json") {
             opt.json = true;
         } else if ((a[i] == "--home" || a[i] == "--script" || a[i] == "--do") && i + 1 < a.size()) {
-            if (a[i] == "--home") opt.home = a[++i];
-            else if (a[i] == "--script") opt.script = fs::path(a[++i]);
-            else opt.inline_steps = a[++i];
+            if (a[i] == "--home")
+                opt.home = a[++i];
+            else if (a[i] == "--script")
+                opt.script = fs::path(a[++i]);
+            else
+                opt.inline_steps = a[++i];
         } else if (opt.file.empty() && !a[i].empty() && a[i][0] != '-') {
             opt.file = a[i];
         } else {

@@ -32,14 +32,15 @@ void simulator::evaluate_coil(int i, int& changes) {
         if (a > 49 && b > 49 && one_of(b, {10, 30, 34, 37, 40, 50, 231, 232, 233}) &&
             state_.fault_kind == 0 && a != b)
             raise_fault(2);
-        if (ck == 2 &&
-            one_of(a | b, {10, 21, 22, 30, 34, 37, 40, 50, 231, 232, 233, 241, 242}))
+        if (ck == 2 && one_of(a | b, {10, 21, 22, 30, 34, 37, 40, 50, 231, 232, 233, 241, 242}))
             raise_fault(3);
         if (ck == 0 && one_of(a | b, {700, 800, 1500, 1600})) raise_fault(5);
         if (ck == 0 || ck == 1) {
             if (sum == 483) {
-                if (st < 1) counted(1);
-                else if (st == 2) counted(1);
+                if (st < 1)
+                    counted(1);
+                else if (st == 2)
+                    counted(1);
             } else if (st > 0) {
                 counted(0);
             }
@@ -84,7 +85,8 @@ void simulator::evaluate_coil(int i, int& changes) {
         }
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -100,8 +102,7 @@ void simulator::coil_rule(int i, int& changes) {
         if (d->behaviour_mode == 11 && st == 0) propagate_to_same_name(0, i);
         const std::string& pre = d->name_prefixes[0];
         const bool silent = begins_with(pre, "KR") || begins_with(pre, "H") ||
-                            begins_with(pre, "M") || begins_with(pre, "I") ||
-                            begins_with(pre, "P");
+                            begins_with(pre, "M") || begins_with(pre, "I") || begins_with(pre, "P");
         if (!silent) propagate_to_same_name(state_of(i), i);
     }
 }
@@ -178,7 +179,8 @@ void simulator::supply_check_rule(int i) {
     const symbol_definition* d = symbol_of_instance(i);
     if (!d) return;
     int o = 0;
-    for (int k : {9, 15, 3, 10, 5, 1, 13, 8}) o |= potential_at(i, k);
+    for (int k : {9, 15, 3, 10, 5, 1, 13, 8})
+        o |= potential_at(i, k);
     if (d->current_kind() != 2) return;
     if (d->rated_voltage() == 230 && one_of(o, {242, 22, 800, 700, 1600, 1500, 241, 21}))
         raise_fault(12);
@@ -211,8 +213,10 @@ void simulator::two_diode_rule(int i, int& changes) {
         } else if (pk == 802 && pa == 1601) {
             write(k, 1601);
         } else if (pk == 0) {
-            if (one_of(pa, {241, 21, 1601, 1501})) write(k, 1601);
-            else if (one_of(pa, {242, 22, 1602, 1502})) write(k, 1602);
+            if (one_of(pa, {241, 21, 1601, 1501}))
+                write(k, 1601);
+            else if (one_of(pa, {242, 22, 1602, 1502}))
+                write(k, 1602);
         }
         const int na = p(a);
         if (na == 242) {
@@ -229,9 +233,12 @@ void simulator::two_diode_rule(int i, int& changes) {
             if (p(k) == 1601) write(k, 241);
         } else if (na == 0) {
             const int nk = p(k);
-            if (one_of(nk, {241, 21, 701, 801})) write(a, 801);
-            else if (one_of(nk, {242, 22, 702, 802})) write(a, 802);
-            else if (nk == 800 || nk == 700) write(a, nk);
+            if (one_of(nk, {241, 21, 701, 801}))
+                write(a, 801);
+            else if (one_of(nk, {242, 22, 702, 802}))
+                write(a, 802);
+            else if (nk == 800 || nk == 700)
+                write(a, nk);
         }
     }
     auto clear_entry_zero = [&] {

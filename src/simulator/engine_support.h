@@ -11,7 +11,9 @@ inline bool one_of(int v, std::initializer_list<int> set) {
     return std::find(set.begin(), set.end(), v) != set.end();
 }
 
-inline bool in_range(int v, int lo, int hi) { return v >= lo && v <= hi; }
+inline bool in_range(int v, int lo, int hi) {
+    return v >= lo && v <= hi;
+}
 
 // A stored float index as an int, -1 when it is not a usable whole number.
 inline int float_index(float v) {
@@ -23,7 +25,8 @@ inline int float_index(float v) {
 inline bool begins_with(const std::string& text, const char* prefix, bool trimmed = false) {
     std::size_t i = 0;
     if (trimmed)
-        while (i < text.size() && text[i] == ' ') ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
     const std::size_t n = std::char_traits<char>::length(prefix);
     return text.size() >= i + n && text.compare(i, n, prefix) == 0;
 }

@@ -18,15 +18,27 @@ struct end_point {
     bool operator==(const end_point&) const = default;
 };
 
-int as_index(float v) { return (v >= 0 && v <= 32767) ? static_cast<int>(v) : -1; }
+int as_index(float v) {
+    return (v >= 0 && v <= 32767) ? static_cast<int>(v) : -1;
+}
 
-end_point first_end(const conductor& c) { return {as_index(c.start_instance), as_index(c.start_point)}; }
-end_point second_end(const conductor& c) { return {as_index(c.end_instance), as_index(c.end_point)}; }
+end_point first_end(const conductor& c) {
+    return {as_index(c.start_instance), as_index(c.start_point)};
+}
+end_point second_end(const conductor& c) {
+    return {as_index(c.end_instance), as_index(c.end_point)};
+}
 
-int last_row(const schematic& s) { return std::min(s.conductor_count, max_conductor); }
+int last_row(const schematic& s) {
+    return std::min(s.conductor_count, max_conductor);
+}
 
-bool numbered(const conductor& c) { return c.equipotential != 0; }
-bool has_first_instance(const conductor& c) { return c.start_instance != 0; }
+bool numbered(const conductor& c) {
+    return c.equipotential != 0;
+}
+bool has_first_instance(const conductor& c) {
+    return c.start_instance != 0;
+}
 
 struct cell_place {
     int folio = -1, column = -1, row = -1;
@@ -43,7 +55,7 @@ const std::array<int, 4>& pins_of(const cell& c, const black_box& b) {
 
 // Joins conductors through black boxes of one name that carry the same pin label.
 class black_box_links {
-public:
+  public:
     black_box_links(const schematic& s, const std::vector<symbol_definition>& table) : s_(s) {
         for (int f = 0; f < folio_count; ++f)
             for (int c = 0; c < grid_columns; ++c)
@@ -87,7 +99,7 @@ public:
         return pb && *pa == *pb;
     }
 
-private:
+  private:
     // The block's name: the cell's own, else the name of the block's first cell, found by
     // walking up then left over cells of the same rank and preset.
     std::string block_name(cell_place p) const {
@@ -96,8 +108,10 @@ private:
         if (!n.empty()) return n;
         int c = p.column, r = p.row;
         const int rank = g[c][r].rank, preset = g[c][r].preset;
-        while (r > 0 && g[c][r - 1].rank == rank && g[c][r - 1].preset == preset) --r;
-        while (c > 0 && g[c - 1][r].rank == rank && g[c - 1][r].preset == preset) --c;
+        while (r > 0 && g[c][r - 1].rank == rank && g[c][r - 1].preset == preset)
+            --r;
+        while (c > 0 && g[c - 1][r].rank == rank && g[c - 1][r].preset == preset)
+            --c;
         return trim(g[c][r].functional_name);
     }
 
@@ -146,7 +160,8 @@ bool conductors_joined(const conductor& a, const conductor& b) {
 
 int number_equipotentials(schematic& s, const std::vector<symbol_definition>& table,
                           const equipotential_progress& progress) {
-    for (auto& c : s.conductor_table) c.equipotential = 0;
+    for (auto& c : s.conductor_table)
+        c.equipotential = 0;
     const black_box_links links(s, table);
     int counter = 0;
     for (int i = 1; i <= last_row(s); ++i) {

@@ -24,7 +24,8 @@ int expected_code(int mode, int p) {
         if (one_of(p, {5, 6, 10, 12})) return 233;
         if (one_of(p, {7, 8, 9, 11})) return 50;
         return 0;
-    case 51: return (p == 2 || p == 4) ? 50 : 0;
+    case 51:
+        return (p == 2 || p == 4) ? 50 : 0;
     case 3:
         if (p == 2 || p == 11) return 241;
         if (p == 7 || p == 4) return 242;
@@ -33,7 +34,8 @@ int expected_code(int mode, int p) {
         if (p == 2 || p == 4) return 1600;
         if (p == 7 || p == 11) return 800;
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -56,8 +58,8 @@ void simulator::detect_short_circuits() {
             break;
         const int e = float_index(k.equipotential);
         const int code = in_range(e, 0, max_equipotential) ? state_.potential_table[e] : 0;
-        for (const auto& [inst, point] : {std::pair{a, float_index(k.start_point)},
-                                         std::pair{b, float_index(k.end_point)}}) {
+        for (const auto& [inst, point] :
+             {std::pair{a, float_index(k.start_point)}, std::pair{b, float_index(k.end_point)}}) {
             const symbol_definition* d = symbol_of_instance(inst);
             if (!d) continue;
             const int mode = d->behaviour_mode;
@@ -98,7 +100,8 @@ void simulator::short_circuit_report() {
 void simulator::update_sounds_and_faults() {
     state_.sound_wanted = 0;
     const int highest = std::clamp(s_.highest_instance, 0, max_instance);
-    for (int i = 0; i <= highest; ++i) state_.state_snapshot[i] = s_.instance_table[i][0];
+    for (int i = 0; i <= highest; ++i)
+        state_.state_snapshot[i] = s_.instance_table[i][0];
     for_each_cell(false, [&](cell& x, int, int, int) {
         const symbol_definition* d = symbol_of_cell(x);
         if (!d || !in_range(x.instance, 0, max_instance)) return true;

@@ -22,22 +22,32 @@ bool reverse_order(int x, int y, int z) {
 
 int motor_image(int code) {
     switch (code) {
-    case 231: return 34;
-    case 232: return 37;
-    case 233: return 40;
+    case 231:
+        return 34;
+    case 232:
+        return 37;
+    case 233:
+        return 40;
     case 50:
-    case 30: return 30;
+    case 30:
+        return 30;
     case 34:
     case 37:
-    case 40: return code;
-    default: return 0;
+    case 40:
+        return code;
+    default:
+        return 0;
     }
 }
 
 namespace {
 
-bool is_phase(int c) { return c == 231 || c == 232 || c == 233; }
-bool ordered(int x, int y, int z) { return direct_order(x, y, z) || reverse_order(x, y, z); }
+bool is_phase(int c) {
+    return c == 231 || c == 232 || c == 233;
+}
+bool ordered(int x, int y, int z) {
+    return direct_order(x, y, z) || reverse_order(x, y, z);
+}
 
 // Fills the far ends of a winding fed with the three phases from its near ends.
 void far_end_images(int& u1, int& v1, int& w1, int& u2, int& v2, int& w2) {
@@ -111,8 +121,10 @@ int motor_two_speed(int& u1, int& v1, int& w1, int& u2, int& v2, int& w2) {
             r = reverse_order(u1, v1, w1) ? 4 : direct_order(u1, v1, w1) ? 3 : 0;
     }
     if (u2 == v2 && v2 == w2 && u2 != 0) {
-        if (reverse_order(u1, v1, w1)) r = 4;
-        else if (direct_order(u1, v1, w1)) r = 3;
+        if (reverse_order(u1, v1, w1))
+            r = 4;
+        else if (direct_order(u1, v1, w1))
+            r = 3;
     }
     if (u1 + v1 + w1 == 696 && u2 + v2 + w2 == 696 && u1 != u2 && v1 != v2 && w1 != w2) {
         const int v = reverse_order(u1, v1, w1) ? 2 : direct_order(u1, v1, w1) ? 1 : r;
@@ -157,15 +169,24 @@ void simulator::three_phase_rule(int i, int mode, bool sources_only) {
         const int b[3] = {p(w2[0]), p(w2[1]), p(w2[2])};
         const int sum = indicator(a[0], a[1], a[2], 3, 4) + indicator(b[0], b[1], b[2], 3, 4);
         switch (sum) {
-        case 3: st = 3; break;
-        case 4: st = 4; break;
-        case 6: st = 1; break;
-        case 8: st = 2; break;
+        case 3:
+            st = 3;
+            break;
+        case 4:
+            st = 4;
+            break;
+        case 6:
+            st = 1;
+            break;
+        case 8:
+            st = 2;
+            break;
         case 7:
             st = 0;
             raise_fault(7);
             break;
-        default: break;
+        default:
+            break;
         }
         winding_check(a[0], a[1], a[2], 7);
         winding_check(b[0], b[1], b[2], 7);
@@ -233,7 +254,8 @@ void simulator::three_phase_rule(int i, int mode, bool sources_only) {
             st = motor_two_speed(p(w2[1]), p(w2[2]), p(w2[0]), p(w1[0]), p(w1[1]), p(w1[2]));
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -18,8 +18,8 @@ struct contact_pair {
     int p, q, closing;
 };
 
-constexpr contact_pair normally_open[] = {{5, 6, 1},   {1, 2, 1},  {13, 14, 1}, {8, 7, 1},
-                                          {9, 11, 1},  {15, 16, 1}, {3, 4, 1},  {10, 12, 1}};
+constexpr contact_pair normally_open[] = {{5, 6, 1},  {1, 2, 1},   {13, 14, 1}, {8, 7, 1},
+                                          {9, 11, 1}, {15, 16, 1}, {3, 4, 1},   {10, 12, 1}};
 
 // The code a mains supply drives at connection point p (0 = none).
 int mains_code(int p) {
@@ -32,10 +32,14 @@ int mains_code(int p) {
 
 int image_of_phase(int phase) {
     switch (phase) {
-    case 231: return 40;
-    case 232: return 37;
-    case 233: return 34;
-    default: return 0;
+    case 231:
+        return 40;
+    case 232:
+        return 37;
+    case 233:
+        return 34;
+    default:
+        return 0;
     }
 }
 
@@ -43,14 +47,19 @@ int image_of_phase(int phase) {
 int winding_image(int code) {
     switch (code) {
     case 10:
-    case 50: return 10;
+    case 50:
+        return 10;
     case 34:
-    case 233: return 34;
+    case 233:
+        return 34;
     case 37:
-    case 232: return 37;
+    case 232:
+        return 37;
     case 40:
-    case 231: return 40;
-    default: return 0;
+    case 231:
+        return 40;
+    default:
+        return 0;
     }
 }
 
@@ -132,9 +141,11 @@ void simulator::simulation_init() {
     }
 
     state_.potential_table.fill(0);
-    for (auto& row : s_.instance_table) row.fill(0);
+    for (auto& row : s_.instance_table)
+        row.fill(0);
     state_.referenced.fill(false);
-    for (int i = 0; i <= max_instance; ++i) state_.state_snapshot[i] = 0;
+    for (int i = 0; i <= max_instance; ++i)
+        state_.state_snapshot[i] = 0;
 
     for (const auto& folio : s_.cell_grid)
         for (const auto& column : folio)
@@ -145,7 +156,8 @@ void simulator::simulation_init() {
                 state_.referenced[c.instance] = true;
             }
 
-    for (auto& m : state_.toggle_memory) m[0] = m[2] = m[3] = 0;
+    for (auto& m : state_.toggle_memory)
+        m[0] = m[2] = m[3] = 0;
 
     for (int i = 1; i <= s_.conductor_count && i <= max_conductor; ++i) {
         const conductor& k = s_.conductor_table[i];
@@ -252,15 +264,17 @@ void simulator::join_points(int instance, int p, int q, int closing) {
         state_.contacts_changed = true;
     };
     if (one_of(sum, {34, 37, 40})) {
-        if (a == 0) assign(a, b);
-        else if (b == 0) assign(b, a);
+        if (a == 0)
+            assign(a, b);
+        else if (b == 0)
+            assign(b, a);
     } else if (one_of(sum, {71, 74, 77, 82, 85, 88})) {
         if (a != b) {
             assign(a, 48);
             assign(b, 48);
         }
-    } else if (in_range(sum, 941, 944) || in_range(sum, 1041, 1044) ||
-               in_range(sum, 1741, 1744) || in_range(sum, 1841, 1844)) {
+    } else if (in_range(sum, 941, 944) || in_range(sum, 1041, 1044) || in_range(sum, 1741, 1744) ||
+               in_range(sum, 1841, 1844)) {
         if (a == 242 || b == 242) {
             assign(a, 242);
             assign(b, 242);
@@ -297,16 +311,32 @@ void simulator::contact_pass() {
             if (!d || d->behaviour_mode != 0) continue;
             const int st = state_of(i);
             switch (d->sub_kind) {
-            case 0: case 3: case 5: case 10: case 11: case 13: case 16: case 22:
-                for (const auto& c : normally_open) join_points(i, c.p, c.q, 1);
+            case 0:
+            case 3:
+            case 5:
+            case 10:
+            case 11:
+            case 13:
+            case 16:
+            case 22:
+                for (const auto& c : normally_open)
+                    join_points(i, c.p, c.q, 1);
                 break;
-            case 2: case 4: case 6: case 12: case 14: case 15:
-                for (const auto& c : normally_open) join_points(i, c.p, c.q, 0);
+            case 2:
+            case 4:
+            case 6:
+            case 12:
+            case 14:
+            case 15:
+                for (const auto& c : normally_open)
+                    join_points(i, c.p, c.q, 0);
                 break;
             case 9:
-                for (const auto& c : normally_open) join_points(i, c.p, c.q, 2);
+                for (const auto& c : normally_open)
+                    join_points(i, c.p, c.q, 2);
                 break;
-            case 7: case 19:
+            case 7:
+            case 19:
                 join_points(i, 1, 14, 0);
                 join_points(i, 1, 6, 1);
                 join_points(i, 3, 16, 0);
@@ -338,7 +368,8 @@ void simulator::contact_pass() {
                 join_points(i, 2, 7, 1);
                 join_points(i, 11, 4, 1);
                 break;
-            default: break;
+            default:
+                break;
             }
         }
     }
@@ -356,8 +387,10 @@ void simulator::pass_load_images(int instance) {
             int& other = potential_at(instance, dir == 0 ? b : a);
             if (src != phase) continue;
             const bool other_image = other != img && one_of(other, {40, 37, 34});
-            if (other_image || other == 48) other = 48;
-            else if (other == 0) other = img;
+            if (other_image || other == 48)
+                other = 48;
+            else if (other == 0)
+                other = img;
         }
     }
     if (state_of(instance) != 0) return;
@@ -368,7 +401,7 @@ void simulator::pass_load_images(int instance) {
 }
 
 void simulator::pass_low_voltage_images(int instance) {
-    static constexpr int pairs[][2] = {{241, 21},   {242, 22},   {1600, 1500}, {800, 700},
+    static constexpr int pairs[][2] = {{241, 21},    {242, 22},  {1600, 1500}, {800, 700},
                                        {1601, 1501}, {801, 701}, {1602, 1502}, {802, 702}};
     const auto& cp = state_.coil_point_table[instance];
     const int a = cp[1], b = cp[2];
@@ -399,22 +432,43 @@ void simulator::evaluate_instance(int i, bool sources_only, int& changes) {
     case 0:
         if (d->sub_kind == 20) two_diode_rule(i, changes);
         break;
-    case 1: case 9: case 10: case 11: case 13: case 15: case 16: case 18: case 26: case 27:
+    case 1:
+    case 9:
+    case 10:
+    case 11:
+    case 13:
+    case 15:
+    case 16:
+    case 18:
+    case 26:
+    case 27:
         if (!sources_only) coil_rule(i, changes);
         break;
-    case 3: transformer_rule(i); break;
+    case 3:
+        transformer_rule(i);
+        break;
     case 8:
         if (!sources_only) evaluate_coil(i, changes);
         break;
-    case 12: converter_rule(i); break;
+    case 12:
+        converter_rule(i);
+        break;
     case 20:
         if (!sources_only) supply_check_rule(i);
         break;
-    case 23: dc_supply_rule(i); break;
-    case 6: case 7: case 14: case 17: case 19: case 25:
+    case 23:
+        dc_supply_rule(i);
+        break;
+    case 6:
+    case 7:
+    case 14:
+    case 17:
+    case 19:
+    case 25:
         three_phase_rule(i, mode, sources_only);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -426,9 +480,11 @@ void simulator::device_sweeps(bool sources_only) {
         contact_pass();
         if ((sweep > 2 && changes == 0) || sweep > 5) break;
         if (sweep % 2 == 1)
-            for (int i = 0; i <= highest; ++i) evaluate_instance(i, sources_only, changes);
+            for (int i = 0; i <= highest; ++i)
+                evaluate_instance(i, sources_only, changes);
         else
-            for (int i = highest; i >= 0; --i) evaluate_instance(i, sources_only, changes);
+            for (int i = highest; i >= 0; --i)
+                evaluate_instance(i, sources_only, changes);
     }
 }
 
@@ -450,14 +506,42 @@ double colour_of(int code) {
                      green = 256.0 * 255, magenta = 255 + 65536.0 * 255,
                      cyan = 256.0 * 255 + 65536.0 * 255;
     switch (code) {
-    case 0: return 0;
-    case 231: case 232: case 233: case 40: case 37: case 34: case 48: return red;
-    case 50: case 10: case 30: return blue;
-    case 241: case 21: return yellow;
-    case 242: case 22: return green;
-    case 1600: case 1500: case 1601: case 1602: case 1501: case 1502: return magenta;
-    case 800: case 700: case 801: case 802: case 701: case 702: return cyan;
-    default: return -1;
+    case 0:
+        return 0;
+    case 231:
+    case 232:
+    case 233:
+    case 40:
+    case 37:
+    case 34:
+    case 48:
+        return red;
+    case 50:
+    case 10:
+    case 30:
+        return blue;
+    case 241:
+    case 21:
+        return yellow;
+    case 242:
+    case 22:
+        return green;
+    case 1600:
+    case 1500:
+    case 1601:
+    case 1602:
+    case 1501:
+    case 1502:
+        return magenta;
+    case 800:
+    case 700:
+    case 801:
+    case 802:
+    case 701:
+    case 702:
+        return cyan;
+    default:
+        return -1;
     }
 }
 

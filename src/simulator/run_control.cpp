@@ -88,8 +88,10 @@ void simulator::leave() {
     }
     state_.referenced.fill(false);
     state_.potential_table.fill(0);
-    for (auto& m : state_.toggle_memory) m.fill(0);
-    for (int i = 0; i <= max_conductor; ++i) s_.conductor_table[i].colour = 0;
+    for (auto& m : state_.toggle_memory)
+        m.fill(0);
+    for (int i = 0; i <= max_conductor; ++i)
+        s_.conductor_table[i].colour = 0;
     state_.sound_wanted = 0;
 }
 
@@ -243,7 +245,11 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
             }
         }
         break;
-    case 5: case 6: case 7: case 8: case 9:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 9:
         if (!press) return;
         st = st == 0 ? 1 : 0;
         changed = true;
@@ -272,8 +278,10 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
     }
     case 17:
         if (!press) return;
-        if (st == 0) st = left ? 1 : 2;
-        else if (st == 1 || st == 2) st = 0;
+        if (st == 0)
+            st = left ? 1 : 2;
+        else if (st == 1 || st == 2)
+            st = 0;
         changed = true;
         propagate_to_same_name(st, i);
         break;
@@ -301,7 +309,8 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
             return true;
         });
         break;
-    default: break;
+    default:
+        break;
     }
 
     if (changed) settle_loop_action();

@@ -104,12 +104,16 @@ void simulator::propagate_to_same_name(int v, int i) {
             if (v == 1) s = 1;
             break;
         case 17:
-            if (v == 0) s = 0;
-            else if (v == 1 || v == 2) s = 1;
+            if (v == 0)
+                s = 0;
+            else if (v == 1 || v == 2)
+                s = 1;
             break;
         case 22:
-            if (v == 1) s = 1;
-            else if (v == 0 && state_.right_button_held != 1) s = 0;
+            if (v == 1)
+                s = 1;
+            else if (v == 0 && state_.right_button_held != 1)
+                s = 0;
             break;
         case 23:
             if (v == 0 && state_.right_button_held != 1) s = 0;

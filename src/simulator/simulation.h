@@ -33,7 +33,7 @@
 namespace pelor {
 
 class simulator {
-public:
+  public:
     simulator(schematic& s, const std::vector<symbol_definition>& symbols,
               const message_table& messages, user_prompt& prompt);
 
@@ -111,7 +111,7 @@ public:
     void cancel_stale_timers();
     void prepare_sensors();
 
-private:
+  private:
     // propagation
     int& potential_at(int instance, int point);
     int equipotential_at(int instance, int point) const;

@@ -10,7 +10,9 @@ using namespace sim_detail;
 
 namespace {
 
-bool timer_kind(int k) { return k >= 11 && k <= 14; }
+bool timer_kind(int k) {
+    return k >= 11 && k <= 14;
+}
 
 } // namespace
 
@@ -29,9 +31,8 @@ void simulator::tick() {
         running = true;
         if (x.preset < counter) state_.tick_timer_running = false;
         const int st = s_.instance_table[x.instance][0];
-        if (counter < x.preset &&
-            (((d->sub_kind == 11 || d->sub_kind == 12) && st == 0) ||
-             ((d->sub_kind == 13 || d->sub_kind == 14) && st == 1)))
+        if (counter < x.preset && (((d->sub_kind == 11 || d->sub_kind == 12) && st == 0) ||
+                                   ((d->sub_kind == 13 || d->sub_kind == 14) && st == 1)))
             ++counter;
         return true;
     });
@@ -159,7 +160,8 @@ void simulator::cancel_stale_timers() {
 void simulator::prepare_sensors() {
     state_.zone_enabled.fill(false);
     for (auto& zone : state_.temperature_sensors)
-        for (auto& slot : zone) slot = temperature_sensor{};
+        for (auto& slot : zone)
+            slot = temperature_sensor{};
     state_.temperature_panel = false;
     state_.pressure_panel = false;
     for_each_cell(false, [&](cell& x, int f, int c, int r) {
@@ -183,7 +185,8 @@ void simulator::prepare_sensors() {
         return true;
     });
     if (state_.temperature_panel)
-        for (int zone = 3; zone >= 1; --zone) set_temperature(zone, temperature(zone));
+        for (int zone = 3; zone >= 1; --zone)
+            set_temperature(zone, temperature(zone));
 }
 
 int simulator::temperature(int zone) const {
@@ -224,7 +227,8 @@ void simulator::set_temperature(int zone, int t) {
             if (lo < t && t < hi && st() > 1) press(2);
             if (t < lo && t < hi && st() >= 1) press(2);
             break;
-        default: break;
+        default:
+            break;
         }
         if (!state_.simulating) return;
     }
@@ -247,14 +251,17 @@ void simulator::set_pressure(int folio, int column, int row, int p) {
     const int inst = x.instance;
     switch (d->sensor_kind()) {
     case 4:
-        if ((p >= hi && st == 0) || (p < hi && p <= lo && st == 1)) press_cell(folio, column, row, 1);
+        if ((p >= hi && st == 0) || (p < hi && p <= lo && st == 1))
+            press_cell(folio, column, row, 1);
         state_.pressure_table[inst] = p;
         break;
     case 5:
-        if ((p <= lo && st == 0) || (p > lo && p >= hi && st == 1)) press_cell(folio, column, row, 1);
+        if ((p <= lo && st == 0) || (p > lo && p >= hi && st == 1))
+            press_cell(folio, column, row, 1);
         state_.pressure_table[inst] = p;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -26,24 +26,27 @@ run_result run_cli(const std::string& args) {
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        out.append(buf.data(), n);
     const int status = pclose(p);
     return {WEXITSTATUS(status), out};
 }
 
 // A program home holding the test symbols as its library and the shipped messages.
 class sim_home {
-public:
+  public:
     sim_home() {
         std::ofstream lib(dir_ / "biblio.sym", std::ios::binary);
         // Library record k is table entry k - 1: the test symbols keep their indices.
         const auto table = test_symbols();
         for (int k = 0; k < symbol_count; ++k) {
             const bytes b = encode_symbol(table[k]);
-            lib.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+            lib.write(reinterpret_cast<const char*>(b.data()),
+                      static_cast<std::streamsize>(b.size()));
         }
         const bytes end = encode_symbol(make_end_record());
-        lib.write(reinterpret_cast<const char*>(end.data()), static_cast<std::streamsize>(end.size()));
+        lib.write(reinterpret_cast<const char*>(end.data()),
+                  static_cast<std::streamsize>(end.size()));
         lib.close();
         fs::copy_file(fs::path(PELOR_TEST_HOME) / "texte.rst", dir_ / "texte.rst");
     }
@@ -60,15 +63,17 @@ public:
 
     run_result simulate(const std::string& file, const std::string& steps,
                         const std::string& extra = "") const {
-        return run_cli("simulate " + file + " --home " + dir_.path().string() + " --do \"" +
-                       steps + "\" " + extra);
+        return run_cli("simulate " + file + " --home " + dir_.path().string() + " --do \"" + steps +
+                       "\" " + extra);
     }
 
-private:
+  private:
     temp_dir dir_;
 };
 
-part mains(circuit& c) { return c.place(mains_supply, 0, 0, 0, "QS1"); }
+part mains(circuit& c) {
+    return c.place(mains_supply, 0, 0, 0, "QS1");
+}
 
 void self_holding(circuit& c) {
     const part q = mains(c);
@@ -129,20 +134,32 @@ TEST(SimulateCli, ScenariosPrintTheStatesReached) {
         std::vector<std::string> expected; // lines of the text output
     };
     const scenario scenarios[] = {
-        {"lamp lit while pressed", lamp_and_button, "press SB1",
-         {"folio 1 colonne 5 ligne 2  HL1  HL  état 1", "folio 1 colonne 3 ligne 2  SB1  SB  état 1"}},
-        {"lamp dark once released", lamp_and_button, "click SB1",
-         {"HL1  HL  état 0"}},
-        {"self-holding after start", self_holding, "click SB1",
-         {"folio 1 colonne 7 ligne 2  KM1  KM  état 1", "folio 1 colonne 5 ligne 3  KM1  KM  état 1"}},
-        {"stopped by stop", self_holding, "click SB1; click SB0", {"colonne 7 ligne 2  KM1  KM  état 0"}},
-        {"cell addressed directly", self_holding, "click @1,5,2", {"colonne 7 ligne 2  KM1  KM  état 1"}},
+        {"lamp lit while pressed",
+         lamp_and_button,
+         "press SB1",
+         {"folio 1 colonne 5 ligne 2  HL1  HL  état 1",
+          "folio 1 colonne 3 ligne 2  SB1  SB  état 1"}},
+        {"lamp dark once released", lamp_and_button, "click SB1", {"HL1  HL  état 0"}},
+        {"self-holding after start",
+         self_holding,
+         "click SB1",
+         {"folio 1 colonne 7 ligne 2  KM1  KM  état 1",
+          "folio 1 colonne 5 ligne 3  KM1  KM  état 1"}},
+        {"stopped by stop",
+         self_holding,
+         "click SB1; click SB0",
+         {"colonne 7 ligne 2  KM1  KM  état 0"}},
+        {"cell addressed directly",
+         self_holding,
+         "click @1,5,2",
+         {"colonne 7 ligne 2  KM1  KM  état 1"}},
         {"on-delay, two ticks", on_delay, "click SA1; tick 2", {"HL1  HL  état 0"}},
         {"on-delay, three ticks", on_delay, "click SA1; tick 3", {"HL1  HL  état 1"}},
-        {"short circuit, go on", phase_to_phase, "press SA1",
+        {"short circuit, go on",
+         phase_to_phase,
+         "press SA1",
          {"Simulation en cours", "short_circuit : "}},
-        {"short circuit, stop", phase_to_phase, "answer yes; press SA1",
-         {"Simulation arrêtée"}},
+        {"short circuit, stop", phase_to_phase, "answer yes; press SA1", {"Simulation arrêtée"}},
         {"fault 2", coil_24_on_mains, "show", {"fault 2 : "}},
     };
     sim_home home;
@@ -153,7 +170,8 @@ TEST(SimulateCli, ScenariosPrintTheStatesReached) {
         const run_result r = home.simulate(file, s.steps);
         EXPECT_EQ(r.status, 0) << s.what << "\n" << r.out;
         for (const std::string& line : s.expected)
-            EXPECT_NE(r.out.find(line), std::string::npos) << s.what << ": " << line << "\n" << r.out;
+            EXPECT_NE(r.out.find(line), std::string::npos) << s.what << ": " << line << "\n"
+                                                           << r.out;
     }
 }
 
@@ -183,11 +201,9 @@ TEST(SimulateCli, BadScriptsAndFilesAreRefused) {
         std::string says;
     };
     const cse cases[] = {
-        {"press SB1; jump", "ligne 2"},
-        {"press NOPE", "NOPE"},
+        {"press SB1; jump", "ligne 2"}, {"press NOPE", "NOPE"},
         {"press HL1", "HL1"}, // a lamp is not worked by the operator
-        {"tick x", "ligne 1"},
-        {"temperature 4 20", "zone"},
+        {"tick x", "ligne 1"},          {"temperature 4 20", "zone"},
         {"press SB1 middle", "middle"},
     };
     for (const cse& k : cases) {
@@ -200,9 +216,8 @@ TEST(SimulateCli, BadScriptsAndFilesAreRefused) {
     EXPECT_EQ(missing.status, 2);
 
     std::ofstream(home / "script.txt") << "# a comment\npress SB1\n\nfly away\n";
-    const run_result scripted =
-        run_cli("simulate " + file + " --home " + home.path().string() + " --script " +
-                (home / "script.txt").string());
+    const run_result scripted = run_cli("simulate " + file + " --home " + home.path().string() +
+                                        " --script " + (home / "script.txt").string());
     EXPECT_EQ(scripted.status, 2);
     EXPECT_NE(scripted.out.find("ligne 4"), std::string::npos) << scripted.out;
 }

@@ -35,22 +35,21 @@ enum test_symbol : int {
     two_way,       // two-way switch: common 1, position 0 to 14, position 1 to 6
     impulse_coil,  // impulse relay coil 230 V, prefix "TE" (reset before each action)
     impulse_contact,
-    on_delay_no,   // sub-kind 11
-    off_delay_no,  // sub-kind 13
-    motor_3,       // three-terminal motor, mode 6 (15, 3, 10)
-    motor_6,       // six winding ends, mode 25 (15, 3, 10 / 16, 4, 12)
-    neutral_bar,   // mode 51: 2 -> 50
-    coil_24_pol1,  // polarised 24 V coil, mode 1
-    coil_24_pol27, // polarised 24 V coil, mode 27
-    coil_400,      // 400 V receptor, 1-2
+    on_delay_no,       // sub-kind 11
+    off_delay_no,      // sub-kind 13
+    motor_3,           // three-terminal motor, mode 6 (15, 3, 10)
+    motor_6,           // six winding ends, mode 25 (15, 3, 10 / 16, 4, 12)
+    neutral_bar,       // mode 51: 2 -> 50
+    coil_24_pol1,      // polarised 24 V coil, mode 1
+    coil_24_pol27,     // polarised 24 V coil, mode 27
+    coil_400,          // 400 V receptor, 1-2
     motor_two_winding, // mode 14
-    receptor_230,  // resistive receptor mode 19, 230 V (8-1)
-    temp_sensor,   // temperature sensor, switch of sub-kind 5, sensor kind 1
-    pressure_sensor, // pressure sensor, switch of sub-kind 5, sensor kind 4
-    diode_pair,    // two-diode element
+    receptor_230,      // resistive receptor mode 19, 230 V (8-1)
+    temp_sensor,       // temperature sensor, switch of sub-kind 5, sensor kind 1
+    pressure_sensor,   // pressure sensor, switch of sub-kind 5, sensor kind 4
+    diode_pair,        // two-diode element
     symbol_count
 };
-
 
 struct part {
     int instance = 0;
@@ -58,7 +57,7 @@ struct part {
 };
 
 class circuit {
-public:
+  public:
     circuit();
 
     // Places symbol `sym` at (folio, column, row) with a functional name and a preset.
@@ -83,7 +82,7 @@ public:
     simulator& sim() { return *sim_; }
     scripted_prompt& prompt() { return prompt_; }
 
-private:
+  private:
     std::unique_ptr<schematic> s_;
     std::vector<symbol_definition> symbols_;
     message_table messages_;
@@ -94,16 +93,16 @@ private:
 
 // ---- implementation ----
 
-
 namespace detail {
 
-inline symbol_definition make(int mode, int sub, std::initializer_list<int> points, const char* prefix,
-                       int rated = 0, int current = 0) {
+inline symbol_definition make(int mode, int sub, std::initializer_list<int> points,
+                              const char* prefix, int rated = 0, int current = 0) {
     symbol_definition d = blank_symbol();
     d.behaviour_mode = mode;
     d.sub_kind = sub;
     int k = 0;
-    for (int p : points) d.connection_list[k++] = p;
+    for (int p : points)
+        d.connection_list[k++] = p;
     d.name_prefixes[0] = prefix;
     d.params[param_rated_voltage] = rated;
     d.params[param_current_kind] = current;
@@ -154,12 +153,14 @@ inline circuit::circuit() : s_(std::make_unique<schematic>()), symbols_(test_sym
     sim_ = std::make_unique<simulator>(*s_, symbols_, messages_, prompt_);
 }
 
-inline part circuit::place(int sym, int folio, int column, int row, const std::string& name, int preset) {
+inline part circuit::place(int sym, int folio, int column, int row, const std::string& name,
+                           int preset) {
     cell& c = s_->at(folio, column, row);
     if (c.symbol >= 0) throw std::logic_error("cell already occupied");
     c.symbol = sym;
     c.orientation = 0;
-    for (int k = 0; k < 8; ++k) c.cell_values[k + 1] = symbols_[sym].connection_list[k];
+    for (int k = 0; k < 8; ++k)
+        c.cell_values[k + 1] = symbols_[sym].connection_list[k];
     c.instance = next_instance_++;
     c.functional_name = name;
     c.preset = preset;
@@ -195,7 +196,9 @@ inline void circuit::click(const part& p, int button) {
     release(p, button);
 }
 
-inline int circuit::state(const part& p) const { return sim_->state_of(p.instance); }
+inline int circuit::state(const part& p) const {
+    return sim_->state_of(p.instance);
+}
 
 inline int circuit::code(const part& p, int k) const {
     return sim_->code_of_equipotential(s_->instance_table[p.instance][k]);

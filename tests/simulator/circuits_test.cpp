@@ -10,7 +10,9 @@ namespace {
 constexpr float red = 255, blue = 65536.0f * 255;
 
 // A mains supply at the top left of folio 1: 14 -> 231, 2 -> 232, 6 -> 233, 7 -> neutral.
-part mains(circuit& c) { return c.place(mains_supply, 0, 0, 0, "QS1"); }
+part mains(circuit& c) {
+    return c.place(mains_supply, 0, 0, 0, "QS1");
+}
 
 TEST(SimCircuits, LampAndPushButtonOn230V) {
     circuit c;
@@ -60,13 +62,15 @@ TEST(SimCircuits, SelfHoldingContactorWithStopAndStart) {
         int coil, hold;
     };
     const step steps[] = {
-        {"start pressed", start, true, 1, 1},  {"start released", start, false, 1, 1},
-        {"stop pressed", stop, true, 0, 0},    {"stop released", stop, false, 0, 0},
-        {"start again", start, true, 1, 1},    {"released again", start, false, 1, 1},
+        {"start pressed", start, true, 1, 1}, {"start released", start, false, 1, 1},
+        {"stop pressed", stop, true, 0, 0},   {"stop released", stop, false, 0, 0},
+        {"start again", start, true, 1, 1},   {"released again", start, false, 1, 1},
     };
     for (const step& s : steps) {
-        if (s.press) c.press(s.target);
-        else c.release(s.target);
+        if (s.press)
+            c.press(s.target);
+        else
+            c.release(s.target);
         EXPECT_EQ(c.state(coil), s.coil) << s.what;
         EXPECT_EQ(c.state(hold), s.hold) << s.what;
     }
@@ -265,7 +269,8 @@ TEST(SimTimers, OnDelayNeverClosesWhenTheCoilDropsFirst) {
     x.c.sim().tick();
     x.c.click(x.sa);
     EXPECT_EQ(x.counter(), -1);
-    for (int k = 0; k < 5; ++k) x.c.sim().tick();
+    for (int k = 0; k < 5; ++k)
+        x.c.sim().tick();
     EXPECT_EQ(x.c.state(x.lamp), 0);
     EXPECT_FALSE(x.c.sim().tick_timer_running());
 }

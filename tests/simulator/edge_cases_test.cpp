@@ -10,11 +10,14 @@
 namespace pelor::test {
 namespace {
 
-part mains(circuit& c) { return c.place(mains_supply, 0, 0, 0, "QS1"); }
+part mains(circuit& c) {
+    return c.place(mains_supply, 0, 0, 0, "QS1");
+}
 
 std::vector<sim_event::kind> kinds(const std::vector<sim_event>& ev) {
     std::vector<sim_event::kind> k;
-    for (const auto& e : ev) k.push_back(e.what);
+    for (const auto& e : ev)
+        k.push_back(e.what);
     return k;
 }
 
@@ -145,8 +148,10 @@ TEST(SimEdges, ReleasingASwitchDoesNothing) {
     } steps[] = {{sa, 1, 1, 1}, {sa, 0, 0, 1}, {sb, 1, 1, 1}, {sb, 0, 1, 0}};
     for (const auto& s : steps) {
         samples = 0;
-        if (s.action) c.press(s.target);
-        else c.release(s.target);
+        if (s.action)
+            c.press(s.target);
+        else
+            c.release(s.target);
         EXPECT_EQ(samples, s.samples);
         EXPECT_EQ(c.state(s.target), s.state);
     }
@@ -165,7 +170,7 @@ TEST(SimEdges, ClicksThatDoNothing) {
     EXPECT_EQ(c.state(x1), 0) << "terminal strips are not worked";
     c.sim().operator_action_at(0, 9, 9, 1, 1); // empty cell
     c.press(h);                                // a lamp is not worked
-    c.sim().operator_action(-50, 5, 1, 1);      // outside the folios
+    c.sim().operator_action(-50, 5, 1, 1);     // outside the folios
     c.sim().operator_action(1e30, 1e30, 1, 1);
     EXPECT_EQ(c.state(h), 0);
     EXPECT_TRUE(c.events().empty());
@@ -246,8 +251,10 @@ TEST(SimEdges, CoilRatings) {
         c.start();
         EXPECT_EQ(c.state(coil), k.state) << k.what;
         const auto messages = c.fault_messages();
-        if (k.message) EXPECT_EQ(messages, std::vector{k.message}) << k.what;
-        else EXPECT_TRUE(messages.empty()) << k.what;
+        if (k.message)
+            EXPECT_EQ(messages, std::vector{k.message}) << k.what;
+        else
+            EXPECT_TRUE(messages.empty()) << k.what;
     }
 }
 

@@ -12,11 +12,16 @@ namespace {
 // Supply points by code: 231 at 14, 232 at 2, 233 at 6, neutral at 7; 0 leaves it open.
 int supply_point(int code) {
     switch (code) {
-    case 231: return 14;
-    case 232: return 2;
-    case 233: return 6;
-    case 50: return 7;
-    default: return 0;
+    case 231:
+        return 14;
+    case 232:
+        return 2;
+    case 233:
+        return 6;
+    case 50:
+        return 7;
+    default:
+        return 0;
     }
 }
 
@@ -55,8 +60,10 @@ TEST(SimMotors, ThreeTerminalMotorTurnsByPhaseOrder) {
         receptor r(motor_3, {{15, k.u}, {3, k.v}, {10, k.w}});
         EXPECT_EQ(r.c.state(r.m), k.state) << k.what;
         const auto messages = r.c.fault_messages();
-        if (k.message) EXPECT_EQ(messages, std::vector{k.message}) << k.what;
-        else EXPECT_TRUE(messages.empty()) << k.what;
+        if (k.message)
+            EXPECT_EQ(messages, std::vector{k.message}) << k.what;
+        else
+            EXPECT_TRUE(messages.empty()) << k.what;
     }
 }
 
@@ -99,8 +106,10 @@ TEST(SimMotors, TwoWindingMotor) {
         receptor r(motor_two_winding, k.feeds);
         EXPECT_EQ(r.c.state(r.m), k.state) << k.what;
         const auto messages = r.c.fault_messages();
-        if (k.message) EXPECT_EQ(messages, std::vector{k.message}) << k.what;
-        else EXPECT_TRUE(messages.empty()) << k.what;
+        if (k.message)
+            EXPECT_EQ(messages, std::vector{k.message}) << k.what;
+        else
+            EXPECT_TRUE(messages.empty()) << k.what;
     }
 }
 
