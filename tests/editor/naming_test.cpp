@@ -61,7 +61,7 @@ symbol_list make_symbols() {
     return t;
 }
 
-struct naming : testing::Test {
+struct NamingRules : testing::Test {
     symbol_list symbols = make_symbols();
     schematic s;
     armed_component armed;
@@ -87,7 +87,7 @@ struct naming : testing::Test {
 
 } // namespace
 
-TEST_F(naming, NumbersArePerPrefixAndFreedByDeletion) {
+TEST_F(NamingRules, NumbersArePerPrefixAndFreedByDeletion) {
     const cell_ref a = place(coil, 0, 0, 0);
     const cell_ref b = place(coil, 0, 1, 0);
     const cell_ref c = place(coil, 0, 2, 0);
@@ -107,7 +107,7 @@ TEST_F(naming, NumbersArePerPrefixAndFreedByDeletion) {
     EXPECT_EQ(s.tag_names[1], "S ");
 }
 
-TEST_F(naming, ModesOfAssignment) {
+TEST_F(NamingRules, ModesOfAssignment) {
     bool dialog = false;
     EXPECT_EQ(name_at(place(supply, 0, 0, 0, &dialog)), "L");
     EXPECT_FALSE(dialog);
@@ -147,7 +147,7 @@ TEST(NomFontionnel, JoinsTheDistinctPrefixes) {
     }
 }
 
-TEST_F(naming, TenthAuxiliaryContactHasNoRankLeft) {
+TEST_F(NamingRules, TenthAuxiliaryContactHasNoRankLeft) {
     place(coil, 0, 0, 0); // KA1
     for (int i = 1; i <= 9; ++i) {
         const cell_ref c = place(contact, 0, i, 1);
@@ -177,7 +177,7 @@ TEST_F(naming, TenthAuxiliaryContactHasNoRankLeft) {
     EXPECT_FALSE(validate_nomfonc(again).ok_enabled);
 }
 
-TEST_F(naming, NameValidity) {
+TEST_F(NamingRules, NameValidity) {
     place(coil, 0, 0, 0);                         // KA1
     const cell_ref second = place(coil, 0, 1, 0); // KA2
     nomfonc_model m = open_nomfonc(s, symbols, second, "KA2");
@@ -205,7 +205,7 @@ TEST_F(naming, NameValidity) {
     EXPECT_TRUE(validate_nomfonc(shared).name_taken);
 }
 
-TEST(Presets, SensorEncodingBothWays) {
+TEST(SensorPresets, SensorEncodingBothWays) {
     struct Case {
         sensor_panel kind;
         sensor_settings v;
@@ -227,7 +227,7 @@ TEST(Presets, SensorEncodingBothWays) {
     }
 }
 
-TEST_F(naming, DialogPanelsForSensorsAndTimers) {
+TEST_F(NamingRules, DialogPanelsForSensorsAndTimers) {
     const cell_ref t = place(thermostat, 0, 0, 0);
     nomfonc_model m = open_nomfonc(s, symbols, t, name_at(t));
     ASSERT_EQ(m.sensor, sensor_panel::temperature);
@@ -256,7 +256,7 @@ TEST_F(naming, DialogPanelsForSensorsAndTimers) {
     EXPECT_EQ(s.at(0, 2, 0).rank, 6);
 }
 
-TEST(TerminalNumbers, FourDigitsArePacked) {
+TEST(TerminalNumberPacking, FourDigitsArePacked) {
     const std::string packed = pack_terminal_number(1234);
     ASSERT_EQ(packed.size(), 3u);
     EXPECT_EQ(packed[0], 31);
@@ -283,7 +283,7 @@ TEST(TerminalNumbers, FourDigitsArePacked) {
     EXPECT_EQ(pack_terminal_number(7), "7");
 }
 
-TEST_F(naming, StripTerminalsAreNumberedAndChecked) {
+TEST_F(NamingRules, StripTerminalsAreNumberedAndChecked) {
     const cell_ref a = place(strip, 0, 0, 0); // X 1
     ASSERT_EQ(name_at(a), "X 1");
     s.black_box_grid[0][0][0].pin_label[2] = pack_terminal_number(1234);
@@ -307,7 +307,7 @@ TEST_F(naming, StripTerminalsAreNumberedAndChecked) {
     EXPECT_EQ(select_strip_terminal(m, 1), 454);
 }
 
-TEST_F(naming, TerminalComponentBoxesAndCable) {
+TEST_F(NamingRules, TerminalComponentBoxesAndCable) {
     const cell_ref d = place(terminal_part, 0, 0, 0);
     nomfonc_model m = open_nomfonc(s, symbols, d, name_at(d));
     EXPECT_TRUE(m.terminal_boxes);
@@ -331,7 +331,7 @@ TEST_F(naming, TerminalComponentBoxesAndCable) {
     EXPECT_EQ(open_nomfonc(s, symbols, d, "De1").nomenclature, "De1  Bornier de puissance");
 }
 
-TEST_F(naming, CopiedProgrammableRelayBlockGetsOneNewName) {
+TEST_F(NamingRules, CopiedProgrammableRelayBlockGetsOneNewName) {
     // A horizontal block: 2 columns by 4 rows, top-left symbol 168, all named Ze1.
     for (int dc = 0; dc < 2; ++dc)
         for (int dr = 0; dr < 4; ++dr) {
@@ -364,7 +364,7 @@ TEST_F(naming, CopiedProgrammableRelayBlockGetsOneNewName) {
     EXPECT_EQ(t.owner("Ze2"), 0);
 }
 
-TEST_F(naming, DoubleClickRenaming) {
+TEST_F(NamingRules, DoubleClickRenaming) {
     const cell_ref k = place(coil, 0, 0, 0);
     const cell_ref l = place(supply, 0, 1, 0);
     s.at(0, 2, 0) = s.at(0, 0, 0);
@@ -380,7 +380,7 @@ TEST_F(naming, DoubleClickRenaming) {
     EXPECT_FALSE(open_nomfonc(s, symbols, l, "L").name_panels);
 }
 
-TEST_F(naming, RankPanelShowsTheTerminalNumbers) {
+TEST_F(NamingRules, RankPanelShowsTheTerminalNumbers) {
     place(coil, 0, 0, 0);
     const cell_ref c = place(contact, 0, 1, 0);
     nomfonc_model m = open_nomfonc(s, symbols, c, "KA1");
@@ -389,7 +389,7 @@ TEST_F(naming, RankPanelShowsTheTerminalNumbers) {
     EXPECT_EQ(m.rank_terminals(), (std::array<std::string, 2>{"73", "74"}));
 }
 
-TEST_F(naming, TerminalNumbersOnTheCanvas) {
+TEST_F(NamingRules, TerminalNumbersOnTheCanvas) {
     const cell_ref x = place(strip, 0, 2, 3); // X 1
     black_box& b = s.black_box_grid[0][2][3];
     b.pin_label[1] = pack_terminal_number(1234);

@@ -37,7 +37,7 @@ world_point at(int folio, int column, int row) {
     return cell_to_world({folio, column, row});
 }
 
-struct editing : testing::Test {
+struct PlacingRules : testing::Test {
     symbol_list symbols = make_symbols();
     schematic s;
     armed_component armed;
@@ -110,7 +110,7 @@ TEST(NewInstance, AllInUseGivesMessage297And399) {
     EXPECT_EQ(new_instance(s).instance, 1);
 }
 
-TEST_F(editing, ArmingTakesANewInstanceThePointsAndTheDefaultPreset) {
+TEST_F(PlacingRules, ArmingTakesANewInstanceThePointsAndTheDefaultPreset) {
     place(coil, 0, 0, 0);
     const arm_result r = arm_symbol(s, symbols, lamp, 1, armed);
     EXPECT_EQ(r.status, edit_status::done);
@@ -124,7 +124,7 @@ TEST_F(editing, ArmingTakesANewInstanceThePointsAndTheDefaultPreset) {
     EXPECT_FALSE(armed.armed());
 }
 
-TEST_F(editing, PlacingStoresTheComponent) {
+TEST_F(PlacingRules, PlacingStoresTheComponent) {
     const cell_ref where = place(lamp, 1, 3, 4, 1);
     EXPECT_EQ(where, (cell_ref{1, 3, 4}));
     const cell& c = cell_at(where);
@@ -139,7 +139,7 @@ TEST_F(editing, PlacingStoresTheComponent) {
     EXPECT_FALSE(armed.armed());
 }
 
-TEST_F(editing, PlacingRefusalsChangeNothing) {
+TEST_F(PlacingRules, PlacingRefusalsChangeNothing) {
     place(coil, 0, 5, 5);
     struct Case {
         const char* what;
@@ -171,7 +171,7 @@ TEST_F(editing, PlacingRefusalsChangeNothing) {
     EXPECT_EQ(place_armed(s, symbols, armed, 20, 20, 0).status, edit_status::nothing_armed);
 }
 
-TEST_F(editing, PickingUpAndPuttingBackKeepsTheComponentAndItsConductors) {
+TEST_F(PlacingRules, PickingUpAndPuttingBackKeepsTheComponentAndItsConductors) {
     const cell_ref a = place(coil, 0, 2, 2);
     const cell_ref b = place(lamp, 0, 6, 2);
     s.black_box_grid[0][2][2].pin_label[1] = "12";
@@ -208,7 +208,7 @@ TEST_F(editing, PickingUpAndPuttingBackKeepsTheComponentAndItsConductors) {
     EXPECT_EQ(pick_up(s, armed, 470, 50, 0).status, edit_status::outside);
 }
 
-TEST(Hover, StatusLineAndConnectionPoints) {
+TEST(HoverFeedback, StatusLineAndConnectionPoints) {
     std::istringstream file("ID_250\nFolio\nID_251\n, ligne\nID_252\n, colonne\n");
     message_table m;
     m.read_messages(file, 1, 700);
@@ -230,7 +230,7 @@ TEST(Hover, StatusLineAndConnectionPoints) {
     }
 }
 
-TEST_F(editing, ConnectionPointHitNeedsAComponentAndOneOfItsPoints) {
+TEST_F(PlacingRules, ConnectionPointHitNeedsAComponentAndOneOfItsPoints) {
     place(coil, 1, 4, 3); // points 1 and 2
     EXPECT_EQ(connection_point_at(s, 160 + 41.5, 33.5, 1)->position, 1);
     EXPECT_EQ(connection_point_at(s, 160 + 48.5, 34.9, 1)->position, 2);
@@ -239,7 +239,7 @@ TEST_F(editing, ConnectionPointHitNeedsAComponentAndOneOfItsPoints) {
     EXPECT_FALSE(connection_point_at(s, 160 + 51.5, 33.5, 1)); // an empty cell
 }
 
-TEST_F(editing, RubberBandSelectsOnThePressFolio) {
+TEST_F(PlacingRules, RubberBandSelectsOnThePressFolio) {
     place(coil, 0, 3, 3);
     place(lamp, 0, 13, 4);
     place(lamp, 1, 1, 4);
@@ -256,7 +256,7 @@ TEST_F(editing, RubberBandSelectsOnThePressFolio) {
     EXPECT_TRUE(select_rectangle(s, {25, 25}, {175, 48}, 0, no_components).empty());
 }
 
-TEST_F(editing, MovingTheSelection) {
+TEST_F(PlacingRules, MovingTheSelection) {
     const cell_ref a = place(coil, 0, 3, 3);
     const cell_ref b = place(lamp, 0, 4, 3);
     const cell_ref far = place(lamp, 0, 10, 8);
@@ -302,7 +302,7 @@ TEST_F(editing, MovingTheSelection) {
     (void)b;
 }
 
-TEST_F(editing, DuplicatingGivesNewInstancesAndNames) {
+TEST_F(PlacingRules, DuplicatingGivesNewInstancesAndNames) {
     place(coil, 0, 3, 3); // KA1
     place(lamp, 0, 4, 3); // H 1
     component_selection sel = select_rectangle(s, {31, 31}, {49, 39}, 0, {});
@@ -318,7 +318,7 @@ TEST_F(editing, DuplicatingGivesNewInstancesAndNames) {
     EXPECT_FALSE(sel.empty()); // the originals stay selected
 }
 
-TEST_F(editing, DeletingComponentsConductorsAndEverything) {
+TEST_F(PlacingRules, DeletingComponentsConductorsAndEverything) {
     const cell_ref a = place(coil, 0, 2, 2);
     const cell_ref b = place(lamp, 0, 6, 2);
     const cell_ref c = place(lamp, 0, 6, 6);
@@ -369,7 +369,7 @@ TEST_F(editing, DeletingComponentsConductorsAndEverything) {
     EXPECT_EQ(cell_at(c).symbol, -1);
 }
 
-TEST_F(editing, OrientationOfTheArmedSymbolAndDragOffsets) {
+TEST_F(PlacingRules, OrientationOfTheArmedSymbolAndDragOffsets) {
     arm_symbol(s, symbols, coil, 0, armed);
     set_armed_orientation(armed, 1);
     EXPECT_EQ(armed.points[0], 3);
@@ -401,7 +401,7 @@ TEST_F(editing, OrientationOfTheArmedSymbolAndDragOffsets) {
     }
 }
 
-TEST_F(editing, BlackBoxFootprintStaysOnTheFolio) {
+TEST_F(PlacingRules, BlackBoxFootprintStaysOnTheFolio) {
     place(coil, 0, 6, 2);
     struct Case {
         cell_ref where;

@@ -47,7 +47,7 @@ void expect_route(const route_case& c) {
 
 } // namespace
 
-TEST(Routing, SideToSide) {
+TEST(AutoRouting, SideToSide) {
     const route_case cases[] = {
         {"facing points of neighbouring cells",
          {0, 5, 2},
@@ -139,7 +139,7 @@ TEST(Routing, SideToSide) {
         expect_route(c);
 }
 
-TEST(Routing, StubsKeepNeighbouringRunsApart) {
+TEST(AutoRouting, StubsKeepNeighbouringRunsApart) {
     // Positions 1 and 13 of two components one above the other leave by 1.5 and 2.5.
     const route_case cases[] = {
         {"from position 1",
@@ -165,7 +165,7 @@ TEST(Routing, StubsKeepNeighbouringRunsApart) {
     EXPECT_EQ(stub_length(0), 0);
 }
 
-TEST(Routing, TopAndBottom) {
+TEST(AutoRouting, TopAndBottom) {
     const route_case cases[] = {
         {"bottom to top down a free column",
          {0, 3, 1},
@@ -221,7 +221,7 @@ TEST(Routing, TopAndBottom) {
         expect_route(c);
 }
 
-TEST(Routing, RightSideStarts) {
+TEST(AutoRouting, RightSideStarts) {
     const route_case cases[] = {
         {"right to right in one column: the upper stub",
          {0, 3, 2},
@@ -284,7 +284,7 @@ TEST(Routing, RightSideStarts) {
         expect_route(c);
 }
 
-TEST(Routing, LeftSideStartsToOtherSides) {
+TEST(AutoRouting, LeftSideStartsToOtherSides) {
     const route_case cases[] = {
         {"left to top, free: horizontal first",
          {0, 6, 2},
@@ -312,7 +312,7 @@ TEST(Routing, LeftSideStartsToOtherSides) {
         expect_route(c);
 }
 
-TEST(Routing, VerticalRules) {
+TEST(AutoRouting, VerticalRules) {
     const route_case cases[] = {
         {"top to bottom, facing",
          {0, 3, 4},
@@ -389,7 +389,7 @@ symbol_list make_symbols() {
     return t;
 }
 
-struct wiring : testing::Test {
+struct WiringRules : testing::Test {
     symbol_list symbols = make_symbols();
     schematic s;
     armed_component armed;
@@ -419,7 +419,7 @@ struct wiring : testing::Test {
 
 } // namespace
 
-TEST_F(wiring, DrawingStoresTheRouteAndNumbersTheNet) {
+TEST_F(WiringRules, DrawingStoresTheRouteAndNumbersTheNet) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2}), c = place(2, {0, 6, 6});
     const auto r = connect(a, 2, b, 1);
     EXPECT_EQ(r.status, conductor_end_status::routed);
@@ -444,7 +444,7 @@ TEST_F(wiring, DrawingStoresTheRouteAndNumbersTheNet) {
     EXPECT_NE(s.conductor_table[1].equipotential, s.conductor_table[2].equipotential);
 }
 
-TEST_F(wiring, BadConductorClicksLeaveTheTableConsistent) {
+TEST_F(WiringRules, BadConductorClicksLeaveTheTableConsistent) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2});
     connect(a, 2, b, 1);
     const conductor kept = s.conductor_table[1];
@@ -465,7 +465,7 @@ TEST_F(wiring, BadConductorClicksLeaveTheTableConsistent) {
     EXPECT_TRUE(s.conductor_table[max_conductor] == kept);
 }
 
-TEST_F(wiring, HandPlacedVertices) {
+TEST_F(WiringRules, HandPlacedVertices) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 5});
     connect(a, 2, b, 1);
     const auto g = grab_vertex(s, 60.3, 24.2); // the bend at (60.5, 24)
@@ -522,7 +522,7 @@ TEST_F(wiring, HandPlacedVertices) {
     }
 }
 
-TEST_F(wiring, SelectingAConductorWithTheMouse) {
+TEST_F(WiringRules, SelectingAConductorWithTheMouse) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2});
     connect(a, 2, b, 1); // along y = 24 from x 28 to 62
     struct Case {
@@ -543,7 +543,7 @@ TEST_F(wiring, SelectingAConductorWithTheMouse) {
     EXPECT_FALSE(select_conductor(s, 100, 80).present());
 }
 
-TEST_F(wiring, JunctionDotWhereTwoConductorsOfOneNetDivide) {
+TEST_F(WiringRules, JunctionDotWhereTwoConductorsOfOneNetDivide) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2}), c = place(2, {0, 6, 5});
     connect(a, 2, b, 1); // along y = 24
     connect(a, 2, c, 1); // along y = 24, then down at x = 60.5
@@ -556,7 +556,7 @@ TEST_F(wiring, JunctionDotWhereTwoConductorsOfOneNetDivide) {
     EXPECT_TRUE(junction_dots(s).empty());
 }
 
-TEST_F(wiring, RotationKeepsConductorsOnTheirPoints) {
+TEST_F(WiringRules, RotationKeepsConductorsOnTheirPoints) {
     const cell_ref a = place(1, {0, 5, 5}), b = place(2, {0, 2, 5});
     connect(a, 5, b, 2);
     const cell before = s.at(0, 5, 5);
