@@ -288,8 +288,10 @@ void apply_nomfonc(schematic& s, const symbol_list& symbols, const nomfonc_model
         const int line = register_nomenclature_line(s, name);
         if (line >= 0) {
             const std::string typed = m.nomenclature.size() > 5 ? m.nomenclature.substr(5) : "";
-            s.functional_names[static_cast<std::size_t>(line)] =
-                trim_right(fit_fixed(fit_fixed(name, 5) + typed, 30));
+            // The padded name, then the description; trailing blanks dropped.
+            std::string text = trim_right(fit_fixed(fit_fixed(name, 5) + typed, 30));
+            if (text.size() < 5) text = fit_fixed(text, 5);
+            s.functional_names[static_cast<std::size_t>(line)] = text;
         }
     }
     if (m.rank_panel) c.rank = m.rank;

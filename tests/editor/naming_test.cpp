@@ -316,7 +316,8 @@ TEST_F(NamingRules, TerminalComponentBoxesAndCable) {
     set_terminal_box(m, 2, "A12345");
     m.outside = true;
     m.cable_name = "W1";
-    m.nomenclature = "De1  Bornier de puissance";
+    set_nomenclature(m, "xy   Bornier de puissance"); // the name part cannot be typed over
+    EXPECT_EQ(m.nomenclature, "De1  Bornier de puissance");
     apply_nomfonc(s, symbols, m);
     EXPECT_EQ(s.black_box_grid[0][0][0].pin_label[3], "A12");
     EXPECT_EQ(s.black_box_grid[0][0][0].outside, -1);
