@@ -433,7 +433,7 @@ std::optional<conductor_drawing> start_conductor(schematic& s, const connection_
         w.start_instance = static_cast<float>(at.instance);
         w.start_point = static_cast<float>(at.position);
         w.start_folio = static_cast<float>(at.cell.folio);
-        s.conductor_count = std::max(s.conductor_count, k);
+        // conductor_count stays: the row being drawn is not painted until it is complete.
         conductor_drawing d;
         d.row = k;
         d.start = connection_world_point(at.cell, at.position);
@@ -445,10 +445,7 @@ std::optional<conductor_drawing> start_conductor(schematic& s, const connection_
 
 void abandon_conductor(schematic& s, conductor_drawing& d) {
     if (d.active()) {
-        conductor& w = s.conductor_table[d.row];
-        for (int c = 0; c <= 4; ++c)
-            w.set_column(c, 0);
-        w = conductor{};
+        s.conductor_table[d.row] = conductor{};
         s.conductor_count = highest_conductor_row(s.conductor_table);
     }
     d = conductor_drawing{};

@@ -48,8 +48,9 @@ struct conductor_drawing {
     bool active() const { return row > 0; }
 };
 
-// A left click on a connection point with nothing armed: takes the first free row (1..400).
-// None when every row is in use (the table is left intact).
+// A left click on a connection point with nothing armed: takes the first free row (1..400)
+// for the start; conductor_count only counts it once the conductor is complete. None when
+// every row is in use (the table is left intact). `start` is where the rubber line begins.
 std::optional<conductor_drawing> start_conductor(schematic& s, const connection_hit& at);
 
 enum class conductor_end_status {

@@ -452,6 +452,9 @@ TEST_F(WiringRules, BadConductorClicksLeaveTheTableConsistent) {
     EXPECT_EQ(connect(a, 1, a, 1).status, conductor_end_status::same_point);
     // A click off any connection point.
     auto d = start_conductor(s, *hit(a, 1));
+    EXPECT_EQ(d->row, 2);
+    EXPECT_EQ(s.conductor_count, 1); // the half-drawn row is not painted
+    EXPECT_DOUBLE_EQ(d->start.x, 22);
     EXPECT_EQ(end_conductor(s, symbols, *d, std::nullopt).status, conductor_end_status::abandoned);
     // The connection point of an empty cell is no point.
     EXPECT_FALSE(hit({0, 9, 9}, 1));
