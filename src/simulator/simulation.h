@@ -72,6 +72,8 @@ class simulator {
     void set_temperature(int zone, int degrees);
     int temperature(int zone) const;
     bool zone_enabled(int zone) const;
+    // The zone selected when the sensors were prepared (the first enabled of 1, 2, 3).
+    int selected_zone() const { return state_.selected_zone; }
     bool temperature_panel_shown() const { return state_.temperature_panel; }
     bool pressure_panel_shown() const { return state_.pressure_panel; }
     // The pressure panel over the cell (folio, column, row): sets the sensor's pressure.

@@ -68,6 +68,7 @@ struct simulation_state {
     // Sensors. Zone temperatures and pressures keep their values between simulations.
     std::array<std::array<temperature_sensor, 11>, 4> temperature_sensors{}; // zones 1..3
     std::array<bool, 4> zone_enabled{};
+    int selected_zone = 1; // the zone option the temperature slider acts on
     std::array<int, 4> zone_temperature{};
     std::array<bool, 4> zone_has_value{};
     std::array<int, max_instance + 1> pressure_table{};

@@ -184,9 +184,14 @@ void simulator::prepare_sensors() {
         slots[slot] = {d->sensor_kind(), x.instance, f, r, c, n % 100 - 20, (n / 100) % 100 - 20};
         return true;
     });
-    if (state_.temperature_panel)
-        for (int zone = 3; zone >= 1; --zone)
+    if (state_.temperature_panel) {
+        for (int zone = 3; zone >= 1; --zone) {
+            state_.selected_zone = zone;
             set_temperature(zone, temperature(zone));
+        }
+        if (!state_.zone_enabled[1]) state_.selected_zone = 2;
+        if (state_.selected_zone == 2 && !state_.zone_enabled[2]) state_.selected_zone = 3;
+    }
 }
 
 int simulator::temperature(int zone) const {

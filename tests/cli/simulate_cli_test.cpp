@@ -158,9 +158,9 @@ TEST(SimulateCli, ScenariosPrintTheStatesReached) {
         {"short circuit, go on",
          phase_to_phase,
          "press SA1",
-         {"Simulation en cours", "short_circuit : "}},
+         {"Simulation en cours", "short_circuit : Court-circuit"}},
         {"short circuit, stop", phase_to_phase, "answer yes; press SA1", {"Simulation arrêtée"}},
-        {"fault 2", coil_24_on_mains, "show", {"fault 2 : "}},
+        {"fault 2", coil_24_on_mains, "show", {"fault 2 : Défaut de câblage"}},
     };
     sim_home home;
     for (const scenario& s : scenarios) {

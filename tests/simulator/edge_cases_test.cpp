@@ -157,6 +157,21 @@ TEST(SimEdges, ReleasingASwitchDoesNothing) {
     }
 }
 
+TEST(SimEdges, ALampDrivesNothingOfItsName) {
+    circuit c;
+    const part q = mains(c);
+    const part sa = c.place(switch_no, 0, 2, 1, "SA1");
+    const part h = c.place(lamp_230, 0, 4, 1, "HL1");
+    const part k = c.place(contact_no, 0, 4, 3, "HL1");
+    c.wire(q, 14, sa, 1);
+    c.wire(sa, 2, h, 1);
+    c.wire(h, 2, q, 7);
+    c.start();
+    c.press(sa);
+    EXPECT_EQ(c.state(h), 1);
+    EXPECT_EQ(c.state(k), 0);
+}
+
 TEST(SimEdges, ClicksThatDoNothing) {
     circuit c;
     const part q = mains(c);

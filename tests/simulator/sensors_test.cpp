@@ -33,6 +33,8 @@ TEST(SimSensors, TemperatureSensorWithThresholds20And25) {
     EXPECT_TRUE(sim.temperature_panel_shown());
     EXPECT_FALSE(sim.zone_enabled(1));
     EXPECT_TRUE(sim.zone_enabled(2));
+    EXPECT_FALSE(sim.zone_enabled(3));
+    EXPECT_EQ(sim.selected_zone(), 2);
     const std::pair<int, int> steps[] = {{24, 0}, {25, 1}, {23, 1}, {21, 1}, {20, 0}, {22, 0}};
     for (const auto& [t, lamp] : steps) {
         sim.set_temperature(2, t);
