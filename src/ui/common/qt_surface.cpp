@@ -4,6 +4,10 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QStaticText>
+#include <map>
+#include <unordered_map>
+#include <tuple>
 #include <QPainterPath>
 #include <cmath>
 #include <numbers>
@@ -76,11 +80,20 @@ QTransform QtSurface::world_transform(double left, double top, double pixels_per
 }
 
 void QtSurface::apply_pen(rgb_colour colour) const {
+    // Setting a pen costs more than a short line: only when something changed.
+    if (pen_set_ && pen_colour_ == colour && pen_width_ == width_ && pen_style_ == style_ &&
+        painter_.pen() == pen_)
+        return;
+    pen_set_ = true;
+    pen_colour_ = colour;
+    pen_width_ = width_;
+    pen_style_ = style_;
     QPen pen(qcolour(colour));
     pen.setCosmetic(true);
     pen.setWidthF(std::max(1.0, width_ * pixel_scale_));
     pen.setStyle(qstyle(style_));
     pen.setCapStyle(Qt::FlatCap);
+    pen_ = pen;
     painter_.setPen(pen);
 }
 
@@ -143,25 +156,59 @@ void QtSurface::arc(double cx, double cy, double radius, double start, double en
     painter_.drawPath(outline);
 }
 
-void QtSurface::set_font(const font_spec& font) {
-    font_ = font;
-    if (!std::isfinite(font_.size) || font_.size < 0) font_.size = 0;
-    QFont f(resolve_face(font_.face));
+namespace {
+// Layout fonts and their metrics by face and style: loading a font engine is slow, and
+// symbols switch between a few faces all the time.
+struct layout_font {
+    QFont font;
+    QFontMetricsF metrics{font};
+};
+const layout_font& cached_layout_font(const font_spec& spec) {
+    thread_local std::map<std::tuple<std::string, bool, bool, bool>, layout_font> cache;
+    const auto key = std::make_tuple(spec.face, spec.bold, spec.italic, spec.underline);
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() > 64) cache.clear();
+    QFont f(QtSurface::resolve_face(spec.face));
     f.setStyleHint(QFont::SansSerif);
     f.setPixelSize(layout_pixel_size);
-    f.setBold(font_.bold);
-    f.setItalic(font_.italic);
-    f.setUnderline(font_.underline);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
     // Unhinted outlines scale linearly: the metrics measured here hold at every size.
     f.setHintingPreference(QFont::PreferNoHinting);
     f.setKerning(false);
-    qfont_ = f;
-    metrics_ = QFontMetricsF(qfont_);
+    return cache.emplace(key, layout_font{f, QFontMetricsF(f)}).first->second;
+}
+} // namespace
+
+void QtSurface::set_font(const font_spec& font) {
+    font_ = font;
+    if (!std::isfinite(font_.size) || font_.size < 0) font_.size = 0;
     scale_ = std::min(font_.size, 1.0e4) / layout_pixel_size;
+    const layout_font& lf = cached_layout_font(font_);
+    qfont_ = lf.font;
+    metrics_ = lf.metrics;
 }
 
+namespace {
+std::string style_key(const font_spec& f) {
+    return f.face + (f.bold ? "|b" : "|") + (f.italic ? "i" : "") + (f.underline ? "u" : "");
+}
+} // namespace
+
 double QtSurface::text_width(std::string_view text) const {
-    return metrics_.horizontalAdvance(qs(std::string(text))) * scale_;
+    // Shaping a text is slow, and a schematic shows the same few labels many times.
+    thread_local std::unordered_map<std::string, double> widths;
+    std::string key = style_key(font_);
+    key += '\n';
+    key += text;
+    auto it = widths.find(key);
+    if (it == widths.end()) {
+        if (widths.size() > 20000) widths.clear();
+        it = widths.emplace(std::move(key), metrics_.horizontalAdvance(qs(std::string(text)))).first;
+    }
+    return it->second * scale_;
 }
 
 double QtSurface::text_height(std::string_view) const {
@@ -170,6 +217,45 @@ double QtSurface::text_height(std::string_view) const {
 
 void QtSurface::text(double x, double y, std::string_view text, rgb_colour colour, int rotation) {
     if (text.empty() || !finite({x, y}) || scale_ <= 0) return;
+    const QTransform t = painter_.worldTransform();
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-9 * t.m11()) {
+        // A plain scale (screen, images, printer): the text is set at its device size, so
+        // that the glyph cache serves it instead of drawing outlines under a transform.
+        const double device_em = font_.size * t.m11();
+        if (device_em <= 0 || !std::isfinite(device_em)) return;
+        const double dpi = painter_.device() ? painter_.device()->logicalDpiY() : 96.0;
+        const double points = std::max(0.1, std::round(device_em * 72.0 / dpi * 100.0) / 100.0);
+        // Laid out once per text, style and size (QStaticText keeps the shaped glyphs).
+        struct prepared {
+            QStaticText text;
+            QFont font;
+        };
+        thread_local std::unordered_map<std::string, prepared> laid_out;
+        std::string key = style_key(font_) + "|" + std::to_string(points) + "\n";
+        key += text;
+        auto it = laid_out.find(key);
+        if (it == laid_out.end()) {
+            if (laid_out.size() > 4000) laid_out.clear();
+            QFont f = qfont_;
+            f.setPointSizeF(points);
+            QStaticText st(qs(std::string(text)));
+            st.setTextFormat(Qt::PlainText);
+            st.setPerformanceHint(QStaticText::AggressiveCaching);
+            st.prepare(QTransform(), f);
+            it = laid_out.emplace(std::move(key), prepared{std::move(st), f}).first;
+        }
+        painter_.save();
+        painter_.resetTransform();
+        painter_.translate(t.map(QPointF(x, y)));
+        if (rotation == 90) painter_.rotate(-90);
+        painter_.setFont(it->second.font);
+        painter_.setPen(qcolour(colour));
+        // QStaticText is placed by its top-left corner; keep the baseline where the metrics
+        // put it.
+        painter_.drawStaticText(QPointF(0, 0), it->second.text);
+        painter_.restore();
+        return;
+    }
     painter_.save();
     painter_.translate(x, y);
     if (rotation == 90) painter_.rotate(-90);

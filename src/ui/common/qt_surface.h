@@ -11,6 +11,7 @@
 #include "common/surface.h"
 
 #include <QFont>
+#include <QPen>
 #include <QFontMetricsF>
 #include <QString>
 #include <QTransform>
@@ -58,6 +59,12 @@ class QtSurface : public Surface {
     double scale_ = 1.0; // world units per layout pixel
     int width_ = 1;
     line_style style_ = line_style::solid;
+    // The pen last given to the painter (text drawing changes it: see text()).
+    mutable bool pen_set_ = false;
+    mutable rgb_colour pen_colour_ = 0;
+    mutable int pen_width_ = 1;
+    mutable line_style pen_style_ = line_style::solid;
+    mutable QPen pen_;
 };
 
 } // namespace pelor
