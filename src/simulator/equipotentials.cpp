@@ -3,6 +3,7 @@
 #include "common/codepage.h"
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -72,8 +73,17 @@ class black_box_links {
 
     bool any() const { return any_; }
 
-    // The (name, label) of a black-box pin at that end, when it is one.
-    std::optional<std::pair<std::string, std::string>> pin_at(end_point e) const {
+    using pin_key = std::optional<std::pair<std::string, std::string>>;
+
+    // The (name, label) of a black-box pin at that end, when it is one; remembered, since
+    // the spreading asks for every pair of conductors.
+    const pin_key& pin_at(end_point e) const {
+        const auto key = std::make_pair(e.instance, e.point);
+        if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+        return cache_.emplace(key, find_pin(e)).first->second;
+    }
+
+    pin_key find_pin(end_point e) const {
         if (e.instance <= 0 || e.instance > max_instance) return std::nullopt;
         const cell_place p = place_[e.instance];
         if (p.folio < 0) return std::nullopt;
@@ -93,9 +103,9 @@ class black_box_links {
     // True when ends a and b are pins of the same label on two black-box cells of one name.
     bool linked(end_point a, end_point b) const {
         if (a.instance == b.instance) return false;
-        const auto pa = pin_at(a);
+        const pin_key& pa = pin_at(a);
         if (!pa) return false;
-        const auto pb = pin_at(b);
+        const pin_key& pb = pin_at(b);
         return pb && *pa == *pb;
     }
 
@@ -118,6 +128,7 @@ class black_box_links {
     const schematic& s_;
     std::array<cell_place, max_instance + 1> place_{};
     bool any_ = false;
+    mutable std::map<std::pair<int, int>, pin_key> cache_;
 };
 
 bool joined_through_boxes(const black_box_links& links, const conductor& a, const conductor& b) {
