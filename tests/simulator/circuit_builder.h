@@ -48,6 +48,7 @@ enum test_symbol : int {
     temp_sensor,       // temperature sensor, switch of sub-kind 5, sensor kind 1
     pressure_sensor,   // pressure sensor, switch of sub-kind 5, sensor kind 4
     diode_pair,        // two-diode element
+    coil_24_acdc,      // 24 V coil, alternating or direct current (current kind 1)
     symbol_count
 };
 
@@ -145,6 +146,7 @@ inline std::vector<symbol_definition> test_symbols() {
     t[temp_sensor].params[param_sensor_kind] = 1;
     t[pressure_sensor] = make(0, 5, {1, 2}, "SP");
     t[pressure_sensor].params[param_sensor_kind] = 4;
+    t[coil_24_acdc] = make(1, 1, {1, 2}, "KA", 24, 1);
     t[diode_pair] = make(0, 20, {1, 2, 3, 4}, "VD");
     return t;
 }

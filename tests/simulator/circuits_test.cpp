@@ -297,3 +297,46 @@ TEST(SimTimers, OffDelayOpensAfterItsPreset) {
 
 } // namespace
 } // namespace pelor::test
+
+namespace pelor::test {
+namespace {
+
+// A diode of the two-diode element (anode 1, cathode 2) between a supply wire and a coil
+// of current kind 1 whose other end is on the other wire of the transformer.
+TEST(SimCircuits, DiodeFeedingACoilFromTheTransformer) {
+    struct cse {
+        const char* what;
+        bool from_mains; // the anode on phase 1 instead of the secondary
+        int cathode_code, coil_state, message;
+    };
+    const cse cases[] = {
+        {"anode on 241", false, 1601, 2, 0},
+        {"anode on the mains", true, 22, 0, 278}, // 22: 242 seen through the idle coil
+    };
+    for (const cse& k : cases) {
+        circuit c;
+        const part q = c.place(mains_supply, 0, 0, 0, "QS1");
+        const part t = c.place(transformer, 0, 2, 0, "TC1");
+        const part d = c.place(diode_pair, 0, 2, 2, "VD1");
+        const part ka = c.place(coil_24_acdc, 0, 4, 2, "KA1");
+        c.wire(q, 14, t, 1);
+        c.wire(t, 8, q, 7);
+        if (k.from_mains)
+            c.wire(q, 14, d, 1);
+        else
+            c.wire(t, 2, d, 1);
+        c.wire(d, 2, ka, 1);
+        c.wire(ka, 2, t, 7);
+        c.start();
+        EXPECT_EQ(c.code(d, 2), k.cathode_code) << k.what;
+        EXPECT_EQ(c.state(ka), k.coil_state) << k.what;
+        const auto messages = c.fault_messages();
+        if (k.message)
+            EXPECT_EQ(messages, std::vector{k.message}) << k.what;
+        else
+            EXPECT_TRUE(messages.empty()) << k.what;
+    }
+}
+
+} // namespace
+} // namespace pelor::test
