@@ -43,6 +43,29 @@ void canvas_picture::paintEvent(QPaintEvent*) {
         return;
     }
     paint_schematic(p, *doc_, table_, view_, options_, pixels_per_mm());
+    if (overlay) {
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setTransform(QtSurface::world_transform(view_.left(), view_.top(), pixels_per_mm() * view_.scale()));
+        overlay(p);
+        p.restore();
+    }
+}
+
+void canvas_picture::mousePressEvent(QMouseEvent* event) {
+    setFocus();
+    const world_point w = pixel_to_world(event->position());
+    emit pressed(w.x, w.y, event->button(), event->modifiers());
+}
+
+void canvas_picture::mouseReleaseEvent(QMouseEvent* event) {
+    const world_point w = pixel_to_world(event->position());
+    emit released(w.x, w.y, event->button());
+}
+
+void canvas_picture::mouseDoubleClickEvent(QMouseEvent* event) {
+    const world_point w = pixel_to_world(event->position());
+    emit double_clicked(w.x, w.y);
 }
 
 void canvas_picture::mouseMoveEvent(QMouseEvent* event) {
@@ -52,6 +75,7 @@ void canvas_picture::mouseMoveEvent(QMouseEvent* event) {
         current_ = c;
         emit cell_hovered(c);
     }
+    emit moved(w.x, w.y, event->buttons());
 }
 
 canvas_area::canvas_area(QWidget* parent) : QWidget(parent) {

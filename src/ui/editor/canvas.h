@@ -5,6 +5,7 @@
 #include "ui/editor/canvas_painter.h"
 
 #include <QWidget>
+#include <functional>
 #include <span>
 
 class QScrollBar;
@@ -30,12 +31,23 @@ public:
     // The cell under the mouse, as the mapping gives it.
     cell_ref current_cell() const { return current_; }
 
+    // Drawn over the schematic, in world units (hover outlines, rubber lines, selections).
+    std::function<void(QPainter&)> overlay;
+
 signals:
     void cell_hovered(pelor::cell_ref cell);
+    // Mouse events in world units.
+    void pressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void moved(double x, double y, Qt::MouseButtons buttons);
+    void released(double x, double y, Qt::MouseButton button);
+    void double_clicked(double x, double y);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     const schematic* doc_ = nullptr;

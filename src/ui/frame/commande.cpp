@@ -72,6 +72,7 @@ void Commande::build_widgets() {
     palette_ = new palette_widget(central);
     middle->addWidget(palette_);
     panel_ = new description_panel(ctx_.messages, ctx_.state.home, central);
+    connect_canvas();
     outer->addLayout(middle, 1);
 
     comment_strip_ = new QPlainTextEdit(central);

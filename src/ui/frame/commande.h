@@ -9,6 +9,9 @@
 #include "document/schematic.h"
 #include "document/session.h"
 #include "editor/palette.h"
+#include "editor/placing.h"
+#include "editor/routing.h"
+#include "editor/selection.h"
 #include "symbols/library.h"
 
 #include <QColor>
@@ -17,6 +20,7 @@
 #include <memory>
 
 class QAction;
+class QPainter;
 class QComboBox;
 class QLabel;
 class QListWidget;
@@ -82,7 +86,16 @@ public:
     // Shows library page n in the palette and checks its menu item.
     void choose_page(int n);
     // The symbol armed for placing (-1 none).
-    int armed_symbol() const { return armed_; }
+    int armed_symbol() const { return armed_.symbol; }
+    const armed_component& armed() const { return armed_; }
+    const component_selection& selection() const { return sel_; }
+
+    // The canvas mouse while editing (world units); public for the widget tests.
+    void canvas_pressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers mods);
+    void canvas_moved(double x, double y, Qt::MouseButtons buttons);
+    void canvas_released(double x, double y, Qt::MouseButton button);
+    // "Effacer la sélection" (Del).
+    void delete_selected();
     // Zoom by the menu's steps (and the numeric-pad keys).
     void apply_zoom(int zoom);
 
@@ -130,6 +143,11 @@ private:
     void palette_pressed(int symbol, Qt::MouseButton button);
     void play_demo_sound(int sound);
     void place_panel();
+    void connect_canvas();
+    void after_edit();
+    void paint_overlay(QPainter& p);
+    void set_orientation(int orientation);
+    void erase_all();
     void show_file_error(int code);
     bool ask_save_before_closing();
 
@@ -150,7 +168,15 @@ private:
     std::vector<QAction*> schem_actions_;
     std::vector<library_page> pages_;
     int current_page_ = 0;
-    int armed_ = -1;
+    armed_component armed_;
+    component_selection sel_;
+    conductor_selection csel_;
+    conductor_drawing drawing_;
+    std::optional<grabbed_vertex> grabbed_;
+    std::optional<world_point> band_press_;
+    std::optional<cell_ref> drag_from_;
+    world_point mouse_{};
+    bool ask_before_erasing_ = true;
 
     QTabBar* tab_strip_ = nullptr;
     QToolButton* close_button_ = nullptr;

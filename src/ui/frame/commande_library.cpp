@@ -60,16 +60,24 @@ void Commande::choose_page(int n) {
 }
 
 void Commande::palette_pressed(int symbol, Qt::MouseButton button) {
-    armed_ = symbol;
-    palette_->picture()->set_armed(symbol);
-    if (symbol >= 0) action(QStringLiteral("effaselec"))->setEnabled(true);
+    // A conductor being drawn is abandoned, a selected one deselected, a carried component
+    // goes back to its cell; then the slot's symbol is armed.
+    abandon_conductor(doc_, drawing_);
+    clear_conductor_selection(doc_, csel_);
+    sel_ = component_selection{};
+    const int orientation = action(QStringLiteral("Orienta(1)"))->isChecked() ? 1 : 0;
+    const arm_result r = arm_symbol(doc_, lib_.table, symbol, orientation, armed_);
+    if (r.message) ctx_.prompt.inform(ctx_.messages.message(r.message), prompt_icon::warning, application_title);
+    palette_->picture()->set_armed(armed_.symbol);
+    if (armed_.armed()) action(QStringLiteral("effaselec"))->setEnabled(true);
+    canvas_->picture()->update();
     if (button == Qt::RightButton && symbol >= 0 &&
         lib_.table[symbol].library_section() != custom_library_section) {
         place_panel();
         panel_->open_for(symbol, ss(status_->text()));
         if (panel_->isVisible()) {
             // Opening the panel leaves nothing armed.
-            armed_ = -1;
+            armed_ = armed_component{};
             palette_->picture()->set_armed(-1);
         }
     }

@@ -27,8 +27,8 @@ namespace pelor {
 namespace {
 // Items whose commands come with later parts of the program: shown, but not available.
 const char* const pending_items[] = {
-    "enregistrer", "imprim", "Apercu", "copschema", "effacer", "renumeroter",
-    "folio_bornier",
+    "enregistrer", "imprim", "Apercu", "copschema", "renumeroter",
+    "folio_bornier", "copschema",
     "Choix_photo", "Simuler",
 };
 } // namespace
@@ -125,7 +125,9 @@ void Commande::connect_menus() {
             [this](bool on) { nomenclature_->setVisible(on); });
     for (int o = 0; o < 2; ++o)
         connect(action(QStringLiteral("Orienta(%1)").arg(o)), &QAction::triggered, this,
-                [this, o] { palette_->picture()->set_orientation(o); });
+                [this, o] { set_orientation(o); });
+    connect(action(QStringLiteral("effaselec")), &QAction::triggered, this, [this] { delete_selected(); });
+    connect(action(QStringLiteral("effacer")), &QAction::triggered, this, [this] { erase_all(); });
     for (int i = 0; i < 6; ++i)
         connect(action(QStringLiteral("zoomc(%1)").arg(i)), &QAction::triggered, this,
                 [this, i] { apply_zoom(100 + 50 * i); });

@@ -1,0 +1,210 @@
+// Editing on the canvas: placing, picking up, selecting, moving, deleting, conductors.
+// The rules are the editor's; this file turns mouse events into calls and paints the
+// feedback (armed symbol, rubber line, rubber band, selection) over the schematic.
+
+#include "ui/frame/commande.h"
+
+#include "common/codepage.h"
+#include "editor/nets.h"
+#include "editor/rotation.h"
+#include "symbols/symbole.h"
+#include "ui/common/qt_surface.h"
+#include "ui/common/qt_text.h"
+#include "ui/editor/canvas.h"
+#include "ui/symbols/palette_widget.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPainter>
+
+namespace pelor {
+
+void Commande::connect_canvas() {
+    canvas_picture* pic = canvas_->picture();
+    connect(pic, &canvas_picture::pressed, this, &Commande::canvas_pressed);
+    connect(pic, &canvas_picture::moved, this, &Commande::canvas_moved);
+    connect(pic, &canvas_picture::released, this, &Commande::canvas_released);
+    pic->overlay = [this](QPainter& p) { paint_overlay(p); };
+}
+
+void Commande::after_edit() {
+    docs_.has_content = true;
+    action(QStringLiteral("effaselec"))->setEnabled(armed_.armed() || !sel_.empty() || csel_.present());
+    palette_->picture()->set_armed(armed_.symbol);
+    canvas_->picture()->update();
+    // The active schematic's working copy follows every change, so that a crash loses at
+    // most the change being made.
+    docs_.save_working_copy(doc_);
+}
+
+void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers) {
+    mouse_ = {x, y};
+    const int folio = canvas_->picture()->current_cell().folio;
+    if (button == Qt::RightButton) {
+        if (drawing_.active()) {
+            abandon_conductor(doc_, drawing_);
+        } else {
+            clear_conductor_selection(doc_, csel_);
+            csel_ = select_conductor(doc_, x, y);
+        }
+        after_edit();
+        return;
+    }
+    if (button != Qt::LeftButton) return;
+    if (csel_.present()) clear_conductor_selection(doc_, csel_);
+    const auto hit = connection_point_at(doc_, x, y, folio);
+
+    if (drawing_.active()) {
+        const conductor_end_result r = end_conductor(doc_, lib_.table, drawing_, hit);
+        (void)r;
+        after_edit();
+        return;
+    }
+    if (armed_.armed()) {
+        const place_result r = place_armed(doc_, lib_.table, armed_, x, y, folio);
+        if (r.status == edit_status::black_box_later)
+            status_->setText(QStringLiteral("Les boîtes noires se placent avec leur éditeur (à venir)."));
+        after_edit();
+        return;
+    }
+    if (hit) {
+        sel_ = component_selection{};
+        if (auto d = start_conductor(doc_, *hit)) drawing_ = *d;
+        canvas_->picture()->update();
+        return;
+    }
+    const cell_ref here = world_to_cell(x, y, folio);
+    if (!sel_.empty() && sel_.contains(here)) {
+        drag_from_ = world_to_cell(x, y, folio, true);
+        return;
+    }
+    if (auto g = grab_vertex(doc_, x, y)) {
+        grabbed_ = g;
+        return;
+    }
+    if (in_edit_area(here) && doc_.cell_grid[here.folio][here.column][here.row].symbol >= 0) {
+        sel_ = component_selection{};
+        pick_up(doc_, armed_, x, y, folio);
+        after_edit();
+        return;
+    }
+    sel_ = component_selection{};
+    band_press_ = rubber_band_corner(x, y);
+    canvas_->picture()->update();
+}
+
+void Commande::canvas_moved(double x, double y, Qt::MouseButtons buttons) {
+    mouse_ = {x, y};
+    const int folio = canvas_->picture()->current_cell().folio;
+    if (!(buttons & Qt::LeftButton)) {
+        status_->setText(qs(trim(hover_status_text(hover_status_at(x, y, folio), ctx_.messages))));
+        const bool on_point = connection_point_at(doc_, x, y, folio).has_value();
+        canvas_->picture()->setCursor(on_point || drawing_.active() ? Qt::CrossCursor : Qt::ArrowCursor);
+    }
+    if (grabbed_ && (buttons & Qt::LeftButton)) {
+        drag_vertex(doc_, *grabbed_, x, y);
+    }
+    canvas_->picture()->update();
+}
+
+void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
+    if (button != Qt::LeftButton) return;
+    const int folio = canvas_->picture()->current_cell().folio;
+    if (grabbed_) {
+        grabbed_.reset();
+        after_edit();
+        return;
+    }
+    if (band_press_) {
+        const selection_filters filters{action(QStringLiteral("sélec(0)"))->isChecked(),
+                                        action(QStringLiteral("sélec(1)"))->isChecked(),
+                                        action(QStringLiteral("sélec(2)"))->isChecked()};
+        sel_ = select_rectangle(doc_, *band_press_, rubber_band_corner(x, y), folio, filters);
+        band_press_.reset();
+        action(QStringLiteral("effaselec"))->setEnabled(!sel_.empty());
+        canvas_->picture()->update();
+        return;
+    }
+    if (drag_from_) {
+        const drag_offset d = offset_between(*drag_from_, world_to_cell(x, y, folio, true));
+        drag_from_.reset();
+        if (d.columns == 0 && d.rows == 0 && d.folio == sel_.folio) return;
+        const bool duplicate = action(QStringLiteral("copier"))->isChecked();
+        const move_result r = move_selection(doc_, lib_.table, sel_, d.columns, d.rows, d.folio, duplicate);
+        if (r.message) ctx_.prompt.inform(ctx_.messages.message(r.message), prompt_icon::warning, application_title);
+        after_edit();
+    }
+}
+
+void Commande::delete_selected() {
+    if (!sel_.empty()) delete_selection(doc_, lib_.table, sel_);
+    else if (armed_.carried()) delete_carried(doc_, lib_.table, armed_);
+    else if (csel_.present()) delete_conductor(doc_, lib_.table, csel_);
+    else armed_ = armed_component{};
+    after_edit();
+}
+
+void Commande::erase_all() {
+    if (erase_whole_schematic(doc_, ctx_.prompt, ctx_.messages, true)) {
+        armed_ = armed_component{};
+        sel_ = component_selection{};
+        drawing_ = conductor_drawing{};
+        csel_ = conductor_selection{};
+        after_edit();
+    }
+}
+
+void Commande::set_orientation(int orientation) {
+    palette_->picture()->set_orientation(orientation);
+    if (armed_.armed()) set_armed_orientation(armed_, orientation);
+    // A single selected component turns with the menu.
+    if (sel_.cells.size() == 1 && rotate_component(doc_, sel_.cells.front(), orientation)) after_edit();
+    canvas_->picture()->update();
+}
+
+void Commande::paint_overlay(QPainter& p) {
+    QtSurface surface(p);
+    symbole_view view = symbole_view::canvas(canvas_->zoom(), action(QStringLiteral("visu_numé"))->isChecked());
+    view.visible_left = canvas_->picture()->view().left();
+    view.visible_width = canvas_->picture()->view().width();
+    // The selection, in green.
+    for (const cell_ref& c : sel_.cells) {
+        const cell& x = doc_.cell_grid[c.folio][c.column][c.row];
+        symbole(surface, view, lib_.table, x.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5, colour_green,
+                x.orientation, x.functional_name, 0, x.rank, c.folio);
+    }
+    // The armed or carried symbol at the cell under the mouse, in red.
+    if (armed_.armed() && !band_press_) {
+        const cell_ref c = canvas_->picture()->current_cell();
+        if (in_edit_area(c))
+            symbole(surface, view, lib_.table, armed_.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5, colour_red,
+                    armed_.orientation, armed_.functional_name.empty() ? "-" : armed_.functional_name, 0,
+                    armed_.rank, c.folio);
+    }
+    // The conductor being drawn follows the mouse.
+    if (drawing_.active()) {
+        surface.set_line_style(line_style::dash);
+        surface.line(drawing_.start.x, drawing_.start.y, mouse_.x, mouse_.y, colour_red);
+        surface.set_line_style(line_style::solid);
+    }
+    // The rubber band.
+    if (band_press_) {
+        const world_point b = rubber_band_corner(mouse_.x, mouse_.y);
+        surface.set_line_style(line_style::dot);
+        surface.rectangle(band_press_->x, band_press_->y, b.x, b.y, rgb(0, 0, 160));
+        surface.set_line_style(line_style::solid);
+    }
+    // A dragged selection shows where it would land.
+    if (drag_from_) {
+        const int folio = canvas_->picture()->current_cell().folio;
+        const drag_offset d = offset_between(*drag_from_, world_to_cell(mouse_.x, mouse_.y, folio, true));
+        const bool fits = block_fits(sel_, d);
+        for (const cell_ref& c : sel_.cells) {
+            const double x0 = 160.0 * d.folio + 10.0 * (c.column + d.columns);
+            const double y0 = 10.0 * (c.row + d.rows);
+            surface.rectangle(x0 + 0.5, y0 + 0.5, x0 + 9.5, y0 + 9.5, fits ? colour_green : colour_red);
+        }
+    }
+}
+
+} // namespace pelor

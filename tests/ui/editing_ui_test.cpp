@@ -1,0 +1,162 @@
+// Building a small circuit on the canvas with the mouse, as a pupil does.
+
+#include "common/codepage.h"
+#include "common/user_prompt.h"
+#include "document/open_schematics.h"
+#include "editor/instances.h"
+#include "editor/placing.h"
+#include "test_support.h"
+#include "ui/editor/canvas.h"
+#include "ui/frame/commande.h"
+#include "ui/symbols/palette_widget.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScrollBar>
+#include <QTest>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+using namespace pelor;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int supply = 0, push_button = 25, lamp = 63; // shipped library entries
+
+struct shipped_home {
+    test::temp_dir dir;
+    message_table messages;
+    session state;
+    scripted_prompt prompt;
+    trazel_context ctx{messages, state, prompt, nullptr, nullptr, {}};
+    shipped_home() {
+        for (const char* f : {"texte.rst", "biblio.sym", "biblio1.aid", "Macrocop.mac", "pelor.ini"})
+            fs::copy_file(fs::path(PELOR_TEST_HOME) / f, dir / f);
+        fs::create_directory(dir / "Temp");
+        fs::create_directory(dir / "perso");
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "perso" / "bibliop.sym", dir / "perso" / "bibliop.sym");
+        fs::create_directory(dir / "cours");
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su", dir / "cours" / "bibli.su");
+        messages.read_messages(dir / "texte.rst", 1, 700);
+        state.home = dir.path();
+        state.course_directory = dir / "cours";
+        state.course = {"Cours", "Essai"};
+    }
+};
+
+// Clicks the palette slot that shows `symbol`, choosing its page first.
+bool click_palette(Commande& w, int symbol, Qt::MouseButton button = Qt::LeftButton) {
+    for (int n = 0; n < static_cast<int>(w.pages().size()); ++n) {
+        const auto& syms = w.pages()[n].symbols;
+        const auto it = std::find(syms.begin(), syms.end(), symbol);
+        if (it == syms.end()) continue;
+        w.action(QStringLiteral("biblio2(%1)").arg(n))->trigger();
+        palette_picture* p = w.palette_panel().picture();
+        w.palette_panel().scroll_bar()->setValue(static_cast<int>(it - syms.begin()));
+        p->repaint();
+        for (int k = 0; k < palette_slot_count; ++k)
+            if (p->slot_symbol(k) == symbol) {
+                const double y = (10.0 * k + 5) * p->pixels_per_unit();
+                QTest::mouseClick(p, button, {}, QPoint(p->width() / 2, static_cast<int>(y)));
+                return true;
+            }
+    }
+    return false;
+}
+
+void click_world(Commande& w, world_point at) {
+    canvas_picture* pic = w.canvas().picture();
+    const QPoint px = pic->world_to_pixel(at).toPoint();
+    QTest::mouseMove(pic, px);
+    QTest::mouseClick(pic, Qt::LeftButton, {}, px);
+}
+
+void click_cell(Commande& w, cell_ref c) {
+    click_world(w, cell_to_world(c));
+}
+
+// A connection point of a placed component, by its index in the connection list.
+world_point point_of(Commande& w, cell_ref c, int k) {
+    const cell& x = w.document().cell_grid[c.folio][c.column][c.row];
+    return connection_world_point(c, x.cell_values[k]);
+}
+
+} // namespace
+
+TEST(EditingUi, SupplyPushButtonAndLampWiredWithTheMouse) {
+    shipped_home h;
+    Commande w(h.ctx);
+    w.resize(1400, 900);
+    w.show();
+    QApplication::processEvents();
+    w.apply_zoom(200);
+    w.canvas().horizontal()->setValue(0);
+
+    const cell_ref s_cell{0, 0, 0}, b_cell{0, 3, 2}, l_cell{0, 3, 5};
+    ASSERT_TRUE(click_palette(w, supply));
+    EXPECT_EQ(w.armed_symbol(), supply);
+    click_cell(w, s_cell);
+    w.action(QStringLiteral("Orienta(1)"))->trigger(); // vertical for the branch
+    ASSERT_TRUE(click_palette(w, push_button));
+    click_cell(w, b_cell);
+    ASSERT_TRUE(click_palette(w, lamp));
+    click_cell(w, l_cell);
+
+    const schematic& s = w.document();
+    EXPECT_EQ(s.at(0, 0, 0).symbol, supply);
+    EXPECT_EQ(s.at(0, 3, 2).symbol, push_button);
+    EXPECT_EQ(s.at(0, 3, 2).orientation, 1);
+    EXPECT_EQ(trim(s.at(0, 3, 2).functional_name), "S 1");
+    EXPECT_EQ(s.at(0, 3, 5).symbol, lamp);
+    EXPECT_EQ(trim(s.at(0, 3, 5).functional_name), "H 1");
+    EXPECT_EQ(w.armed_symbol(), -1);
+
+    // L -> button, button -> lamp, lamp -> N.
+    click_world(w, point_of(w, s_cell, 1));
+    click_world(w, point_of(w, b_cell, 1));
+    click_world(w, point_of(w, b_cell, 2));
+    click_world(w, point_of(w, l_cell, 1));
+    click_world(w, point_of(w, l_cell, 2));
+    click_world(w, point_of(w, s_cell, 2));
+    ASSERT_EQ(s.conductor_count, 3);
+    const int supply_instance = s.at(0, 0, 0).instance, lamp_instance = s.at(0, 3, 5).instance;
+    EXPECT_EQ(s.conductor_table[1].start_instance, supply_instance);
+    EXPECT_EQ(s.conductor_table[3].end_instance, supply_instance);
+    EXPECT_EQ(s.conductor_table[2].end_instance, lamp_instance);
+    // Three separate equipotentials: the open button and the lamp separate them.
+    EXPECT_NE(s.conductor_table[1].equipotential, s.conductor_table[2].equipotential);
+    EXPECT_NE(s.conductor_table[2].equipotential, s.conductor_table[3].equipotential);
+    // PELOR_SCREENSHOT_DIR keeps a picture of the window for a look by eye.
+    if (const char* shots = std::getenv("PELOR_SCREENSHOT_DIR"))
+        w.grab().save(QString::fromUtf8(shots) + QStringLiteral("/circuit.png"));
+    // The working copy follows the edits, for a crash.
+    EXPECT_TRUE(fs::exists(working_copy_path(h.dir.path(), 1)));
+    EXPECT_TRUE(h.prompt.log.empty());
+}
+
+TEST(EditingUi, RubberBandSelectionDeleteAndOccupiedCells) {
+    shipped_home h;
+    Commande w(h.ctx);
+    w.resize(1400, 900);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(click_palette(w, lamp));
+    click_cell(w, {0, 2, 2});
+    ASSERT_TRUE(click_palette(w, lamp));
+    click_cell(w, {0, 2, 2}); // occupied: refused, still armed
+    EXPECT_EQ(w.armed_symbol(), lamp);
+    click_cell(w, {0, 4, 2});
+    EXPECT_EQ(w.document().at(0, 4, 2).symbol, lamp);
+
+    // A rubber band round both lamps, then "Effacer la sélection".
+    canvas_picture* pic = w.canvas().picture();
+    const QPoint from = pic->world_to_pixel({12, 12}).toPoint(), to = pic->world_to_pixel({58, 38}).toPoint();
+    QTest::mousePress(pic, Qt::LeftButton, {}, from);
+    QTest::mouseMove(pic, to);
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, to);
+    EXPECT_EQ(w.selection().cells.size(), 2u);
+    w.action(QStringLiteral("effaselec"))->trigger();
+    EXPECT_EQ(w.document().at(0, 2, 2).symbol, -1);
+    EXPECT_EQ(w.document().at(0, 4, 2).symbol, -1);
+}
