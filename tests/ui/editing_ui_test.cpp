@@ -7,11 +7,13 @@
 #include "editor/placing.h"
 #include "test_support.h"
 #include "ui/editor/canvas.h"
+#include "simulator/simulation.h"
 #include "ui/frame/commande.h"
 #include "ui/symbols/palette_widget.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScrollBar>
 #include <QTest>
 #include <cstdlib>
@@ -133,6 +135,27 @@ TEST(EditingUi, SupplyPushButtonAndLampWiredWithTheMouse) {
     // The working copy follows the edits, for a crash.
     EXPECT_TRUE(fs::exists(working_copy_path(h.dir.path(), 1)));
     EXPECT_TRUE(h.prompt.log.empty());
+
+    // Simulate: pressing the button lights the lamp and colours the live conductors.
+    w.action(QStringLiteral("Simuler"))->trigger();
+    ASSERT_TRUE(w.simulating());
+    EXPECT_EQ(w.action(QStringLiteral("Simuler"))->text().toStdString(), h.messages.message(149));
+    EXPECT_FALSE(w.menu(QStringLiteral("fichiers"))->isEnabled());
+    EXPECT_EQ(s.instance_table[lamp_instance][0], 0);
+    canvas_picture* pic = w.canvas().picture();
+    const QPoint button_px = pic->world_to_pixel(cell_to_world(b_cell)).toPoint();
+    QTest::mousePress(pic, Qt::LeftButton, {}, button_px);
+    EXPECT_EQ(s.instance_table[lamp_instance][0], 1);
+    EXPECT_NE(s.conductor_table[2].colour, 0); // the wire between the button and the lamp is live
+    if (const char* shots = std::getenv("PELOR_SCREENSHOT_DIR"))
+        w.grab().save(QString::fromUtf8(shots) + QStringLiteral("/simulation.png"));
+    QTest::mouseRelease(pic, Qt::LeftButton, {}, button_px);
+    EXPECT_EQ(s.instance_table[lamp_instance][0], 0);
+    w.action(QStringLiteral("Simuler"))->trigger();
+    EXPECT_FALSE(w.simulating());
+    EXPECT_EQ(s.conductor_table[1].colour, 0);
+    EXPECT_TRUE(w.menu(QStringLiteral("fichiers"))->isEnabled());
+    EXPECT_TRUE(h.prompt.log.empty()) << h.prompt.log.front().text;
 }
 
 TEST(EditingUi, RubberBandSelectionDeleteAndOccupiedCells) {

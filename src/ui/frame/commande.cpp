@@ -5,6 +5,7 @@
 #include "common/file_lookup.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
+#include "simulator/simulation.h"
 #include "ui/document/ouvrirfichier.h"
 #include "ui/editor/canvas.h"
 #include "ui/symbols/description_panel.h"
@@ -267,6 +268,7 @@ void Commande::closeEvent(QCloseEvent* event) {
 
     if (mode_at_load_ == mode_author) {
         // 2. Author work: no question.
+        if (simulating()) leave_simulation();
         stop_all_timers();
         if (ctx_.splash) ctx_.splash->show_now();
         for (const auto& e : docs_.entries()) delete_working_copy(ctx_.state.home, e.number);
@@ -284,6 +286,7 @@ void Commande::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    if (simulating()) leave_simulation();
 
     // 4. Every open schematic, the active one first: save it if wanted, then close it.
     if (!ask_save_before_closing()) {

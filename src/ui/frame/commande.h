@@ -20,6 +20,7 @@
 #include <memory>
 
 class QAction;
+class QTimer;
 class QPainter;
 class QComboBox;
 class QLabel;
@@ -31,6 +32,7 @@ class QToolButton;
 
 namespace pelor {
 
+class simulator;
 class attente;
 class canvas_area;
 class description_panel;
@@ -96,6 +98,11 @@ public:
     void canvas_released(double x, double y, Qt::MouseButton button);
     // "Effacer la sélection" (Del).
     void delete_selected();
+
+    // "Simuler": enters or leaves the simulation.
+    void toggle_simulation();
+    bool simulating() const;
+    simulator* sim() const { return sim_.get(); }
     // Zoom by the menu's steps (and the numeric-pad keys).
     void apply_zoom(int zoom);
 
@@ -148,6 +155,10 @@ private:
     void paint_overlay(QPainter& p);
     void set_orientation(int orientation);
     void erase_all();
+    void enter_simulation();
+    void leave_simulation();
+    void after_simulation_step();
+    void simulation_event(int kind);
     void show_file_error(int code);
     bool ask_save_before_closing();
 
@@ -177,6 +188,10 @@ private:
     std::optional<cell_ref> drag_from_;
     world_point mouse_{};
     bool ask_before_erasing_ = true;
+    std::unique_ptr<simulator> sim_;
+    QTimer* tick_timer_ = nullptr;  // Minuterie2: the one-second temporisation tick
+    QTimer* blink_timer_ = nullptr; // Minuterie5: flashing components
+    int sound_playing_ = 0;
 
     QTabBar* tab_strip_ = nullptr;
     QToolButton* close_button_ = nullptr;

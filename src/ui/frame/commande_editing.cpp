@@ -7,6 +7,7 @@
 #include "common/codepage.h"
 #include "editor/nets.h"
 #include "editor/rotation.h"
+#include "simulator/simulation.h"
 #include "symbols/symbole.h"
 #include "ui/common/qt_surface.h"
 #include "ui/common/qt_text.h"
@@ -39,6 +40,14 @@ void Commande::after_edit() {
 
 void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers) {
     mouse_ = {x, y};
+    if (simulating()) {
+        // The operator presses the component under the mouse.
+        if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 && (button == Qt::LeftButton || button == Qt::RightButton)) {
+            sim_->operator_action(x, y, 1, button == Qt::LeftButton ? 1 : 2);
+            after_simulation_step();
+        }
+        return;
+    }
     const int folio = canvas_->picture()->current_cell().folio;
     if (button == Qt::RightButton) {
         if (drawing_.active()) {
@@ -95,6 +104,11 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
 
 void Commande::canvas_moved(double x, double y, Qt::MouseButtons buttons) {
     mouse_ = {x, y};
+    if (simulating()) {
+        status_->setText(qs(trim(hover_status_text(
+            hover_status_at(x, y, canvas_->picture()->current_cell().folio), ctx_.messages))));
+        return;
+    }
     const int folio = canvas_->picture()->current_cell().folio;
     if (!(buttons & Qt::LeftButton)) {
         status_->setText(qs(trim(hover_status_text(hover_status_at(x, y, folio), ctx_.messages))));
@@ -108,6 +122,13 @@ void Commande::canvas_moved(double x, double y, Qt::MouseButtons buttons) {
 }
 
 void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
+    if (simulating()) {
+        if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 && (button == Qt::LeftButton || button == Qt::RightButton)) {
+            sim_->operator_action(x, y, 0, button == Qt::LeftButton ? 1 : 2);
+            after_simulation_step();
+        }
+        return;
+    }
     if (button != Qt::LeftButton) return;
     const int folio = canvas_->picture()->current_cell().folio;
     if (grabbed_) {

@@ -29,7 +29,7 @@ namespace {
 const char* const pending_items[] = {
     "enregistrer", "imprim", "Apercu", "copschema", "renumeroter",
     "folio_bornier", "copschema",
-    "Choix_photo", "Simuler",
+    "Choix_photo",
 };
 } // namespace
 
@@ -128,6 +128,7 @@ void Commande::connect_menus() {
                 [this, o] { set_orientation(o); });
     connect(action(QStringLiteral("effaselec")), &QAction::triggered, this, [this] { delete_selected(); });
     connect(action(QStringLiteral("effacer")), &QAction::triggered, this, [this] { erase_all(); });
+    connect(action(QStringLiteral("Simuler")), &QAction::triggered, this, [this] { toggle_simulation(); });
     for (int i = 0; i < 6; ++i)
         connect(action(QStringLiteral("zoomc(%1)").arg(i)), &QAction::triggered, this,
                 [this, i] { apply_zoom(100 + 50 * i); });
