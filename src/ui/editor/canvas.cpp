@@ -153,6 +153,11 @@ void canvas_area::set_terminal_numbers(bool on) {
     picture_->update();
 }
 
+void canvas_area::set_equipotentials(bool on) {
+    picture_->options().equipotentials = on;
+    picture_->update();
+}
+
 void canvas_area::go_to_folio(int folio) {
     h_->setValue(picture_->view().folio_scroll_value(folio));
 }

@@ -69,6 +69,7 @@ public:
     void set_background(const QColor& c);
     void set_grid(bool on);
     void set_terminal_numbers(bool on);
+    void set_equipotentials(bool on);
     // "Atteindre le folio" 0..2.
     void go_to_folio(int folio);
     // Arrow keys: 10 units in a direction, or to the end of the range.

@@ -1,9 +1,13 @@
 #include "ui/editor/canvas_painter.h"
 
+#include "editor/routing.h"
 #include "symbols/symbole.h"
+
+#include <algorithm>
 #include "ui/common/qt_surface.h"
 
 #include <QPainter>
+#include <cstring>
 #include <cmath>
 
 namespace pelor {
@@ -28,7 +32,55 @@ void paint_grid(QtSurface& surface, const canvas_view& view) {
     surface.set_line_style(line_style::solid);
 }
 
-void paint_conductors(QtSurface& surface, const schematic& s) {
+// The equipotential number beside a conductor's longest segment.
+void equipotential_label(QtSurface& surface, const conductor& c, rgb_colour colour, const canvas_view& view,
+                         const canvas_options& options) {
+    if (!options.equipotentials || options.zoom == 100 || c.equipotential == 0) return;
+    const auto sizes = font_sizes_for_zoom(options.zoom);
+    if (!sizes) return;
+    const double world_per_point = millimetres_per_point * 100.0 / options.zoom;
+    surface.set_font(font_spec{sizes->symbol >= 8 ? "Arial" : "Small Fonts", sizes->symbol * world_per_point});
+    const double H = surface.text_height("I"), W = surface.text_width("I");
+    double vx[6], vy[6];
+    for (int k = 0; k < 6; ++k) {
+        vx[k] = std::fabs(c.vertices[2 * k]);
+        vy[k] = c.vertices[2 * k + 1];
+    }
+    const bool forward = vx[4] > vx[0];
+    int best = -1;
+    double best_length = -1;
+    for (int i = 0; i < 5; ++i) {
+        const int k = forward ? i : 4 - i;
+        const double a = forward ? vx[k] : vx[k + 1], b = forward ? vx[k + 1] : vx[k];
+        const double len = vx[k] == vx[k + 1] ? std::fabs(vy[k + 1] - vy[k]) : std::fabs(b - a);
+        if (len >= best_length) {
+            best_length = len;
+            best = k;
+        }
+    }
+    if (best < 0) return;
+    const double x1 = vx[best], y1 = vy[best], x2 = vx[best + 1], y2 = vy[best + 1];
+    const double h = best_length;
+    double x, y;
+    int rotation = 0;
+    if (y1 == y2) {
+        y = y1 - H + 0.15;
+        x = h > 5 ? std::min(x1, x2) + h / 2 : std::min(vx[0], vx[5]) + std::fabs(vx[0] - vx[5]) / 3 - W / 2;
+    } else if (x1 == x2) {
+        rotation = 90;
+        x = x1 - H + 0.1;
+        y = h > 5 ? H + (y1 + y2) / 2 : std::min(vy[0], vy[5]) + std::fabs(vy[0] - vy[5]) / 1.8 - H / 2;
+    } else {
+        x = (x1 + x2) / 2;
+        y = (y1 + y2) / 2 - H / 2;
+    }
+    if (!(x > view.left() && x < view.left() + view.width() && y > view.top() && y < view.top() + view.height()))
+        return;
+    const int number = static_cast<int>(c.equipotential);
+    surface.text(x, y, " " + std::to_string(number), colour == colour_black ? rgb(255, 0, 255) : colour, rotation);
+}
+
+void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view, const canvas_options& options) {
     for (int i = 1; i <= s.conductor_count && i <= max_conductor; ++i) {
         const conductor& c = s.conductor_table[i];
         if (c.start_instance == 0) continue;
@@ -39,7 +91,32 @@ void paint_conductors(QtSurface& surface, const schematic& s) {
             const double x2 = std::fabs(c.vertices[2 * k + 2]), y2 = c.vertices[2 * k + 3];
             surface.line(x1, y1, x2, y2, colour);
         }
+        equipotential_label(surface, c, colour, view, options);
     }
+}
+
+// The dots depend on the conductors only; finding them compares every pair, so they are
+// kept from one paint to the next while the conductor table stays the same.
+const std::vector<world_point>& cached_junction_dots(const schematic& s) {
+    thread_local std::uint64_t last_hash = 0;
+    thread_local bool valid = false;
+    thread_local std::vector<world_point> dots;
+    std::uint64_t h = 1469598103934665603ull;
+    const int count = std::clamp(s.conductor_count, 0, max_conductor);
+    for (int i = 0; i <= count; ++i)
+        for (int k = 0; k < 20; ++k) {
+            std::uint32_t bits;
+            const float v = s.conductor_table[i].column(k);
+            std::memcpy(&bits, &v, 4);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+    h ^= static_cast<std::uint64_t>(count);
+    if (!valid || h != last_hash) {
+        dots = junction_dots(s);
+        last_hash = h;
+        valid = true;
+    }
+    return dots;
 }
 
 } // namespace
@@ -70,7 +147,12 @@ void paint_schematic(QPainter& painter, const schematic& s, std::span<const symb
                 symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
                         colour_black, c.orientation, c.functional_name, state, c.rank, f);
             }
-    paint_conductors(surface, s);
+    paint_conductors(surface, s, view, options);
+    // Junction dots where conductors of one equipotential divide.
+    for (const world_point& d : cached_junction_dots(s))
+        if (d.x > view.left() && d.x < view.left() + view.width() && d.y > view.top() &&
+            d.y < view.top() + view.height())
+            surface.circle(d.x, d.y, 0.35, colour_black, colour_black);
     painter.restore();
 }
 

@@ -17,6 +17,7 @@ struct canvas_options {
     int zoom = 150;
     bool grid = true;
     bool terminal_numbers = true;
+    bool equipotentials = true; // "Visualiser les équipotentielles"
     QColor background = QColor(240, 240, 240);
     bool antialiasing = true;
 };

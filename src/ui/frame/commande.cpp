@@ -172,6 +172,7 @@ void Commande::load() {
     set_page_colour(prefs_.white_page ? QColor(Qt::white) : grey_page_);
     canvas_->set_grid(prefs_.grid);
     canvas_->set_terminal_numbers(prefs_.terminal_numbers);
+    canvas_->set_equipotentials(prefs_.equipotentials);
     apply_zoom(prefs_.zoom);
 
     // 15. Empty grid.

@@ -143,6 +143,8 @@ void Commande::connect_menus() {
             [this](bool on) { canvas_->set_grid(on); });
     connect(action(QStringLiteral("visu_numé")), &QAction::toggled, this,
             [this](bool on) { canvas_->set_terminal_numbers(on); });
+    connect(action(QStringLiteral("visuéquip")), &QAction::toggled, this,
+            [this](bool on) { canvas_->set_equipotentials(on); });
     connect(action(QStringLiteral("copprespap")), &QAction::triggered, this, [this] {
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setPixmap(canvas_->picture()->grab());
