@@ -118,6 +118,13 @@ void Commande::canvas_moved(double x, double y, Qt::MouseButtons buttons) {
     if (grabbed_ && (buttons & Qt::LeftButton)) {
         drag_vertex(doc_, *grabbed_, x, y);
     }
+    // Dragging past an edge of the view scrolls it one step that way.
+    if ((buttons & Qt::LeftButton) && (band_press_ || drag_from_ || grabbed_)) {
+        const canvas_view& v = canvas_->picture()->view();
+        const int dx = x > v.left() + v.width() - 1 ? 10 : x < v.left() + 1 ? -10 : 0;
+        const int dy = y > v.top() + v.height() - 1 ? 10 : y < v.top() + 1 ? -10 : 0;
+        if (dx || dy) canvas_->scroll_by(dx, dy);
+    }
     canvas_->picture()->update();
 }
 

@@ -176,9 +176,19 @@ void Commande::apply_zoom(int zoom) {
     apply_toolbar_rules();
 }
 
+void Commande::keyReleaseEvent(QKeyEvent* event) {
+    // Releasing Shift ends duplication.
+    if (event->key() == Qt::Key_Shift && !sel_.empty()) action(QStringLiteral("copier"))->setChecked(false);
+    QMainWindow::keyReleaseEvent(event);
+}
+
 void Commande::keyPressEvent(QKeyEvent* event) {
     const bool keypad = event->modifiers() & Qt::KeypadModifier;
     switch (event->key()) {
+    case Qt::Key_Shift:
+        // Shift held over a selection: the next move duplicates it.
+        if (ctx_.state.document_mode == mode_normal && !sel_.empty()) action(QStringLiteral("copier"))->setChecked(true);
+        return;
     case Qt::Key_Left: canvas_->scroll_by(-10, 0); return;
     case Qt::Key_Right: canvas_->scroll_by(10, 0); return;
     case Qt::Key_Up: canvas_->scroll_by(0, -10); return;
