@@ -203,7 +203,10 @@ void Commande::load() {
 
     comment_strip_->setPlainText(qs(doc_.title.comments));
     comment_strip_->setVisible(mode_at_load_ == mode_exercise_by_number || mode_at_load_ == mode_exercise_file);
-    nomenclature_->setVisible(action(QStringLiteral("utilnom"))->isChecked());
+    // The nomenclature list is filled by the nomenclature, which comes with printing: until
+    // then the list stays out of the way (the preference itself is kept).
+    nomenclature_->setVisible(false);
+    action(QStringLiteral("utilnom"))->setEnabled(false);
 }
 
 void Commande::rebuild_caption() {
