@@ -91,7 +91,7 @@ void Commande::place_panel() {
         panel_->hide();
         return;
     }
-    const int h = std::min(area.height(), panel_->sizeHint().height() + 40);
+    const int h = std::min(area.height(), panel_->minimumSizeHint().height() + 20);
     panel_->setGeometry(area.x(), area.y(), area.width(), h);
 }
 

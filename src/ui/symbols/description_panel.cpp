@@ -77,9 +77,11 @@ description_panel::description_panel(const message_table& messages, std::filesys
     grid->addWidget(blue_label(QStringLiteral("Description du symbole:"), this), 0, 0, 1, 2);
     description_ = read_only_box("Texte1", this);
     description_->setMinimumHeight(60);
+    description_->setMaximumHeight(80);
     grid->addWidget(description_, 1, 0, 1, 3);
     grid->addWidget(blue_label(QStringLiteral("Comportement du symbole dans le simulateur:"), this), 2, 0, 1, 2);
     behaviour_ = read_only_box("Texte2", this);
+    behaviour_->setMaximumHeight(130);
     grid->addWidget(behaviour_, 3, 0, 3, 2);
     preview_ = new preview_picture(this, this);
     grid->addWidget(preview_, 3, 2, 3, 1, Qt::AlignCenter);
