@@ -468,6 +468,39 @@ TEST(SimPanelAll, DraggedByTheirBackgroundAndKeptInTheWindow) {
     }
 }
 
+// The mouse reaches a child first: a label or a painted part hands the drag to the panel, a
+// slider keeps the mouse for itself.
+TEST(SimPanelAll, DragStartsOnLabelsAndPicturesButNotOnSliders) {
+    for (const any_panel& k : all_panels) {
+        SCOPED_TRACE(k.name);
+        scripted_prompt prompt;
+        host h;
+        h.window.show();
+        auto panel = k.make(prompt, &h.window);
+        panel->show();
+        panel->move(200, 100);
+        QWidget* background = panel->findChild<QWidget*>(QStringLiteral("manometre"));
+        if (!background) background = panel->findChildren<QLabel*>().value(0);
+        ASSERT_NE(background, nullptr);
+        const QPoint start = background->mapToGlobal(QPoint(3, 3));
+        send_mouse(background, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+        send_mouse(background, QEvent::MouseMove, start + QPoint(-50, 20), Qt::NoButton,
+                   Qt::LeftButton);
+        send_mouse(panel.get(), QEvent::MouseButtonRelease, start + QPoint(-50, 20), Qt::LeftButton,
+                   Qt::NoButton);
+        EXPECT_EQ(panel->pos(), QPoint(150, 120));
+
+        if (auto* slider = panel->findChild<QSlider*>()) {
+            const QPoint at = slider->mapToGlobal(slider->rect().center());
+            send_mouse(slider, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+            send_mouse(slider, QEvent::MouseMove, at + QPoint(30, 0), Qt::NoButton, Qt::LeftButton);
+            send_mouse(slider, QEvent::MouseButtonRelease, at + QPoint(30, 0), Qt::LeftButton,
+                       Qt::NoButton);
+            EXPECT_EQ(panel->pos(), QPoint(150, 120));
+        }
+    }
+}
+
 TEST(SimPanelAll, HelpButtonShowsThePanelsHelp) {
     for (const any_panel& k : all_panels) {
         SCOPED_TRACE(k.name);
