@@ -47,7 +47,9 @@ constexpr int message_strip_numbers = 442;
 constexpr int message_zone1 = 443;
 
 // Messages end with blanks or a colon meant to precede a value; labels show them trimmed.
-QString caption(const message_table& t, int n) { return qs(trim(t.message(n))); }
+QString caption(const message_table& t, int n) {
+    return qs(trim(t.message(n)));
+}
 
 QScrollBar* make_bar(QWidget* parent, const QString& name, int low, int high, int page) {
     auto* bar = new QScrollBar(Qt::Horizontal, parent);
@@ -74,7 +76,7 @@ QLabel* value_label(QWidget* parent, const QString& widest) {
 // k sits in box 5 - k (top to bottom) of a horizontal component, box k (left to right) of
 // a vertical one, as the numbers on the canvas.
 class strip_picture : public QWidget {
-public:
+  public:
     strip_picture(const nomfonc_model& m, std::function<void(int)> clicked, QWidget* parent)
         : QWidget(parent), model_(m), clicked_(std::move(clicked)) {
         setObjectName(QStringLiteral("Image1"));
@@ -91,7 +93,7 @@ public:
         return QRect(4, 4 + (box - 1) * pitch, width() - 8, pitch);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -133,7 +135,7 @@ protected:
             }
     }
 
-private:
+  private:
     static constexpr int pitch = 30;
     static constexpr double radius = 5;
     bool vertical() const { return model_.orientation == 1; }
@@ -146,11 +148,11 @@ namespace {
 
 // Enter in the strip combo enters the number instead of pressing OK.
 class enter_filter : public QObject {
-public:
+  public:
     enter_filter(std::function<void()> on_enter, QObject* parent)
         : QObject(parent), on_enter_(std::move(on_enter)) {}
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* e) override {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(e)->key();
@@ -162,9 +164,29 @@ protected:
         return QObject::eventFilter(watched, e);
     }
 
-private:
+  private:
     std::function<void()> on_enter_;
 };
+
+// The nomenclature box refuses every edit that touches its first five characters, the
+// padded name.
+class head_validator : public QValidator {
+  public:
+    head_validator(std::function<QString()> head, QObject* parent)
+        : QValidator(parent), head_(std::move(head)) {}
+    State validate(QString& input, int&) const override {
+        return input.startsWith(head_()) ? Acceptable : Invalid;
+    }
+
+  private:
+    std::function<QString()> head_;
+};
+
+QString without_trailing_blanks(QString s) {
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
 
 } // namespace
 
@@ -233,16 +255,24 @@ void nomfonc::build_name_panel(QWidget* parent) {
     auto* prefix_caption = new QLabel(caption(messages_, message_prefix), name_box_);
     prefix_list_ = new QListWidget(name_box_);
     prefix_list_->setObjectName(QStringLiteral("Liste1"));
+    // One row of prefixes, as wide as they need.
     prefix_list_->setFlow(QListView::LeftToRight);
-    prefix_list_->setWrapping(true);
+    prefix_list_->setWrapping(false);
     prefix_list_->setUniformItemSizes(true);
-    prefix_list_->setGridSize(QSize(40, 22));
+    const QSize cell(prefix_list_->fontMetrics().horizontalAdvance(QStringLiteral("WW")) + 16,
+                     prefix_list_->fontMetrics().height() + 8);
+    prefix_list_->setGridSize(cell);
     prefix_list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     prefix_list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    for (const std::string& p : model_.prefixes)
-        prefix_list_->addItem(qs(trim(p)));
-    const int rows = static_cast<int>(model_.prefixes.size() + 4) / 5;
-    prefix_list_->setFixedSize(5 * 40 + 6, std::max(rows, 1) * 22 + 6);
+    for (const std::string& p : model_.prefixes) {
+        auto* item = new QListWidgetItem(qs(trim(p)), prefix_list_);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setSizeHint(cell);
+    }
+    const int frame = 2 * prefix_list_->frameWidth();
+    prefix_list_->setFixedSize(
+        std::max(static_cast<int>(model_.prefixes.size()), 1) * cell.width() + frame,
+        cell.height() + frame);
     prefix_list_->setEnabled(model_.prefix_list_enabled);
     prefix_caption->setBuddy(prefix_list_);
 
@@ -264,14 +294,17 @@ void nomfonc::build_name_panel(QWidget* parent) {
     nomenclature_ = new QLineEdit(name_box_);
     nomenclature_->setObjectName(QStringLiteral("nomencla"));
     nomenclature_->setMaxLength(30);
-    nomenclature_->setMinimumWidth(nomenclature_->fontMetrics().horizontalAdvance(QString(30, 'n')));
+    nomenclature_->setValidator(
+        new head_validator([this] { return qs(fit_fixed(model_.name(), 5)); }, nomenclature_));
+    nomenclature_->setMinimumWidth(
+        nomenclature_->fontMetrics().horizontalAdvance(QString(30, 'n')));
     nomenclature_caption->setBuddy(nomenclature_);
 
     grid->addWidget(prefix_caption, 0, 0);
-    grid->addWidget(prefix_list_, 0, 1, Qt::AlignLeft);
-    grid->addWidget(name_label_, 0, 2, 2, 1);
+    grid->addWidget(prefix_list_, 0, 1, 1, 2, Qt::AlignLeft);
     grid->addWidget(number_caption, 1, 0);
     grid->addWidget(number_bar_, 1, 1);
+    grid->addWidget(name_label_, 1, 2);
     grid->addWidget(nomenclature_caption, 2, 0, 1, 3);
     grid->addWidget(nomenclature_, 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
@@ -286,18 +319,16 @@ void nomfonc::build_rank_panel(QWidget* parent) {
     rank_box_->setObjectName(QStringLiteral("cadre_rang"));
     auto* grid = new QGridLayout(rank_box_);
     rank_bar_ = make_bar(rank_box_, QStringLiteral("DéfilementH2"), 1, max_rank, 1);
-    rank_value_ = value_label(rank_box_, QStringLiteral("9"));
-    rank_value_->setObjectName(QStringLiteral("rang"));
-    rank_terminals_ = new QLabel(rank_box_);
+    // The two terminal numbers the rank gives, e.g. "13 - 14".
+    rank_terminals_ = value_label(rank_box_, QStringLiteral("00 - 00"));
     rank_terminals_->setObjectName(QStringLiteral("bornes_rang"));
     rank_message_ = new QLabel(rank_box_);
     rank_message_->setObjectName(QStringLiteral("message_rang"));
     rank_message_->setWordWrap(true);
     rank_message_->setStyleSheet(QStringLiteral("color: red"));
     grid->addWidget(rank_bar_, 0, 0);
-    grid->addWidget(rank_value_, 0, 1);
-    grid->addWidget(rank_terminals_, 0, 2);
-    grid->addWidget(rank_message_, 1, 0, 1, 3);
+    grid->addWidget(rank_terminals_, 0, 1);
+    grid->addWidget(rank_message_, 1, 0, 1, 2);
     grid->setColumnStretch(0, 1);
     rank_bar_->setEnabled(model_.rank_enabled);
     connect(rank_bar_, &QScrollBar::valueChanged, this, [this](int v) {
@@ -347,10 +378,11 @@ void nomfonc::build_sensor_panel(QWidget* parent) {
         row->setContentsMargins(0, 0, 0, 0);
         auto* label = new QLabel(caption(messages_, i % 2 == 0 ? message_low : message_high),
                                  set_point_rows_[i]);
-        label->setMinimumWidth(label->fontMetrics().horizontalAdvance(
-                                   caption(messages_, message_high)) + 8);
-        set_point_bars_[i] = make_bar(set_point_rows_[i], QStringLiteral("DéfilementH%1").arg(4 + i),
-                                      temperature_bar ? -20 : 0, temperature_bar ? 60 : 99, 10);
+        label->setMinimumWidth(
+            label->fontMetrics().horizontalAdvance(caption(messages_, message_high)) + 8);
+        set_point_bars_[i] =
+            make_bar(set_point_rows_[i], QStringLiteral("DéfilementH%1").arg(4 + i),
+                     temperature_bar ? -20 : 0, temperature_bar ? 60 : 99, 10);
         set_point_values_[i] = value_label(set_point_rows_[i], QStringLiteral("-20 °"));
         label->setBuddy(set_point_bars_[i]);
         row->addWidget(label);
@@ -387,9 +419,8 @@ void nomfonc::build_terminal_panel(QWidget* parent) {
         row->addStretch(1);
         line->addWidget(terminal_rows_[box - 1]);
         terminal_edits_[box - 1] = edit;
-        connect(edit, &QLineEdit::textEdited, this, [this, box](const QString& text) {
-            set_terminal_box(model_, box, ss(text));
-        });
+        connect(edit, &QLineEdit::textEdited, this,
+                [this, box](const QString& text) { set_terminal_box(model_, box, ss(text)); });
         // Box b shows stored text k with b = terminal_box_of_text(k).
         bool shown = false;
         for (int k = 1; k <= 4; ++k)
@@ -403,7 +434,8 @@ void nomfonc::build_strip_panel(QWidget* parent) {
     strip_box_ = new QGroupBox(caption(messages_, message_terminals), parent);
     strip_box_->setObjectName(QStringLiteral("cadre_bornier"));
     auto* row = new QHBoxLayout(strip_box_);
-    strip_picture_ = new strip_picture(model_, [this](int k) { select_terminal(k); }, strip_box_);
+    strip_picture_ = new strip_picture(
+        model_, [this](int k) { select_terminal(k); }, strip_box_);
     row->addWidget(strip_picture_);
 
     auto* side = new QVBoxLayout;
@@ -451,7 +483,8 @@ void nomfonc::build_cable_panel(QWidget* parent) {
     for (const std::string& name : model_.cable_names)
         cable_->addItem(qs(name));
     label->setBuddy(cable_);
-    cable_properties_ = new QPushButton(qs(messages_.message(message_cable_properties)), cable_panel_);
+    cable_properties_ =
+        new QPushButton(qs(messages_.message(message_cable_properties)), cable_panel_);
     cable_properties_->setObjectName(QStringLiteral("Commande1"));
     cable_properties_->setAutoDefault(false);
     row->addWidget(label);
@@ -465,9 +498,8 @@ void nomfonc::build_cable_panel(QWidget* parent) {
         refresh();
     });
     connect(cable_, &QComboBox::currentTextChanged, this, &nomfonc::cable_edited);
-    connect(cable_properties_, &QPushButton::clicked, this, [this] {
-        emit cable_properties_requested(qs(model_.cable_name));
-    });
+    connect(cable_properties_, &QPushButton::clicked, this,
+            [this] { emit cable_properties_requested(qs(model_.cable_name)); });
 }
 
 void nomfonc::set_tab_order() {
@@ -493,23 +525,17 @@ void nomfonc::refresh() {
         name_label_->setText(qs(trim(model_.name())));
         // A name owned by another component is shown red; OK stays disabled.
         name_label_->setStyleSheet(check.name_taken ? QStringLiteral("color: red") : QString());
-        const QString shown = nomenclature_->text();
-        const QString wanted = qs(model_.nomenclature);
-        // Blanks typed at the end are kept while typing (the model drops them).
-        if (shown.trimmed() != wanted.trimmed() || !shown.startsWith(wanted)) {
-            const int cursor = nomenclature_->cursorPosition();
+        // The padded name, then the description; blanks typed at the end stay while typing.
+        const QString wanted = qs(fit_fixed(model_.name(), 5)) + qs(model_.nomenclature).mid(5);
+        if (without_trailing_blanks(nomenclature_->text()) != without_trailing_blanks(wanted))
             nomenclature_->setText(wanted);
-            nomenclature_->setCursorPosition(std::min(cursor, static_cast<int>(wanted.size())));
-        }
     }
     {
         const QSignalBlocker a(rank_bar_);
         rank_bar_->setValue(std::clamp(model_.rank, 1, max_rank));
-        rank_value_->setText(QString::number(model_.rank));
         const auto t = model_.rank_terminals();
         rank_terminals_->setText(qs(t[0] + " - " + t[1]));
-        rank_terminals_->setStyleSheet(check.rank_taken ? QStringLiteral("color: red")
-                                                        : QString());
+        rank_terminals_->setStyleSheet(check.rank_taken ? QStringLiteral("color: red") : QString());
         rank_message_->setText(model_.rank_message ? qs(messages_.message(model_.rank_message))
                                                    : QString());
         rank_message_->setVisible(model_.rank_message != 0);
@@ -573,20 +599,8 @@ void nomfonc::name_changed() {
 }
 
 void nomfonc::nomenclature_edited(const QString& text) {
-    // The first five characters stay the padded name; the model keeps the rest.
-    const QString head = qs(fit_fixed(model_.name(), 5));
-    const QString tail = text.mid(5);
-    set_nomenclature(model_, ss(head + tail));
-    const int cursor = nomenclature_->cursorPosition();
-    QString shown = qs(model_.nomenclature);
-    const QString kept = (head + tail).left(30);
-    if (kept.startsWith(shown)) shown = kept; // trailing blanks being typed
-    if (shown != text) {
-        const QSignalBlocker b(nomenclature_);
-        nomenclature_->setText(shown);
-        nomenclature_->setCursorPosition(std::clamp(cursor, 5, static_cast<int>(shown.size())));
-    }
-    ok_->setEnabled(validate_nomfonc(model_).ok_enabled);
+    // The validator keeps the first five characters equal to the padded name.
+    set_nomenclature(model_, ss(qs(fit_fixed(model_.name(), 5)) + text.mid(5)));
 }
 
 void nomfonc::sensor_changed() {
@@ -626,8 +640,8 @@ void nomfonc::strip_number_entered() {
     refresh();
     show_strip_message(message);
     const QSignalBlocker b(strip_numbers_);
-    strip_numbers_->setEditText(QString::number(
-        unpack_terminal_number(model_.terminals[model_.selected_terminal - 1])));
+    strip_numbers_->setEditText(
+        QString::number(unpack_terminal_number(model_.terminals[model_.selected_terminal - 1])));
 }
 
 void nomfonc::show_strip_message(int message) {

@@ -31,7 +31,7 @@ class strip_picture;
 
 class nomfonc : public QDialog {
     Q_OBJECT
-public:
+  public:
     nomfonc(const message_table& messages, schematic& s,
             const std::vector<symbol_definition>& symbols, const cell_ref& where,
             std::string_view starting_name, QWidget* parent = nullptr);
@@ -42,18 +42,18 @@ public:
     // True once OK has applied the model.
     bool applied() const { return applied_; }
 
-public slots:
+  public slots:
     // OK: applies the model when it is valid, then closes.
     void accept() override;
     // A click on strip terminal k (1..4) of the picture.
     void select_terminal(int k);
 
-signals:
+  signals:
     // "Propriétés du câble" was pressed for the cable name typed (the cable dialog is
     // opened by the owner of this window).
     void cable_properties_requested(const QString& cable_name);
 
-private:
+  private:
     void build_name_panel(QWidget* parent);
     void build_rank_panel(QWidget* parent);
     void build_delay_panel(QWidget* parent);
@@ -88,7 +88,6 @@ private:
     // Rank.
     QGroupBox* rank_box_ = nullptr;
     QScrollBar* rank_bar_ = nullptr; // DéfilementH2
-    QLabel* rank_value_ = nullptr;
     QLabel* rank_terminals_ = nullptr;
     QLabel* rank_message_ = nullptr;
     // Delay.
@@ -114,7 +113,7 @@ private:
     // Outside the cabinet and cable.
     QCheckBox* outside_ = nullptr; // Coche1
     QWidget* cable_panel_ = nullptr;
-    QComboBox* cable_ = nullptr;            // ListeModifiable1
+    QComboBox* cable_ = nullptr;              // ListeModifiable1
     QPushButton* cable_properties_ = nullptr; // Commande1
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
