@@ -74,6 +74,7 @@ void Commande::build_widgets() {
     middle->addWidget(palette_);
     panel_ = new description_panel(ctx_.messages, ctx_.state.home, central);
     connect_canvas();
+    build_simulation_panels();
     outer->addLayout(middle, 1);
 
     comment_strip_ = new QPlainTextEdit(central);

@@ -33,6 +33,9 @@ class QToolButton;
 namespace pelor {
 
 class simulator;
+class temperature_panel;
+class pressure_panel;
+class equipotential_panel;
 class attente;
 class canvas_area;
 class description_panel;
@@ -160,6 +163,8 @@ private:
     void leave_simulation();
     void after_simulation_step();
     void simulation_event(int kind);
+    void build_simulation_panels();
+    void show_sensor_panels();
     void show_file_error(int code);
     bool ask_save_before_closing();
 
@@ -193,6 +198,9 @@ private:
     QTimer* tick_timer_ = nullptr;  // Minuterie2: the one-second temporisation tick
     QTimer* blink_timer_ = nullptr; // Minuterie5: flashing components
     int sound_playing_ = 0;
+    temperature_panel* temperature_ = nullptr; // Image3
+    pressure_panel* pressure_ = nullptr;       // Image8
+    equipotential_panel* equipotentials_ = nullptr; // Image9
 
     QTabBar* tab_strip_ = nullptr;
     QToolButton* close_button_ = nullptr;

@@ -12,6 +12,7 @@
 #include "ui/common/qt_surface.h"
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
+#include "ui/simulator/equipotential_panel.h"
 #include "ui/symbols/palette_widget.h"
 
 #include <QAction>
@@ -55,6 +56,15 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
         } else {
             clear_conductor_selection(doc_, csel_);
             csel_ = select_conductor(doc_, x, y);
+            // A selected conductor shows its equipotential panel ("Tracé auto", delete).
+            if (csel_.present()) {
+                equipotentials_->open_for(doc_, csel_.row);
+                const QPointF p = canvas_->picture()->world_to_pixel({x, y});
+                equipotentials_->move(p.toPoint() + QPoint(16, 16));
+                equipotentials_->raise();
+            } else {
+                equipotentials_->hide();
+            }
         }
         after_edit();
         return;
