@@ -491,3 +491,30 @@ TEST_F(NomfoncDialog, TerminalComponentBoxes) {
     EXPECT_EQ(s->black_box_grid[0][2][2].pin_label[4], "L12");
     EXPECT_EQ(s->black_box_grid[0][2][2].pin_label[1], "");
 }
+
+TEST_F(NomfoncDialog, ClickingTheStripPictureSelectsTerminalsInDrawingOrder) {
+    // Terminal texts 2 and 3 of a two-terminal strip: text 3 above text 2 on a horizontal
+    // component, text 2 left of text 3 on a vertical one.
+    struct orientation_case {
+        int orientation;
+        std::vector<int> order;
+    };
+    for (const orientation_case& c : {orientation_case{0, {3, 2}}, orientation_case{1, {2, 3}}}) {
+        const cell_ref strip = put(strip_two, "X 1", 2 + 2 * c.orientation, 2, 0, 0, c.orientation);
+        auto d = open(strip, "X 1");
+        auto* picture = child<QWidget>(*d, "Image1");
+        std::vector<int> seen;
+        const int length = c.orientation == 1 ? picture->width() : picture->height();
+        for (int i = 0; i < length; i += 3) {
+            const QPoint at = c.orientation == 1 ? QPoint(i, picture->height() / 3)
+                                                 : QPoint(picture->width() / 3, i);
+            QTest::mouseClick(picture, Qt::LeftButton, {}, at);
+            const int k = d->model().selected_terminal;
+            if (k != 0 && (seen.empty() || seen.back() != k)) seen.push_back(k);
+        }
+        // The dialog opens with a terminal selected: what counts is the order the clicks met.
+        if (seen.size() > c.order.size()) seen.erase(seen.begin());
+        EXPECT_EQ(seen, c.order) << c.orientation;
+        s->at(strip.folio, strip.column, strip.row) = cell{};
+    }
+}
