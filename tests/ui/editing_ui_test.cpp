@@ -7,6 +7,7 @@
 #include "editor/placing.h"
 #include "test_support.h"
 #include "ui/editor/canvas.h"
+#include "ui/editor/nomfonc_dialog.h"
 #include "simulator/simulation.h"
 #include "ui/frame/commande.h"
 #include "ui/symbols/palette_widget.h"
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
@@ -67,6 +69,19 @@ bool click_palette(Commande& w, int symbol, Qt::MouseButton button = Qt::LeftBut
     return false;
 }
 
+// The functional-name dialog that opens when a component with several prefixes is placed:
+// answered with OK (the proposed name) as soon as it shows.
+void accept_naming_dialog_when_shown() {
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+        if (auto* d = qobject_cast<nomfonc*>(QApplication::activeModalWidget())) {
+            d->accept();
+            poll->deleteLater();
+        }
+    });
+    poll->start(10);
+}
+
 void click_world(Commande& w, world_point at) {
     canvas_picture* pic = w.canvas().picture();
     const QPoint px = pic->world_to_pixel(at).toPoint();
@@ -101,6 +116,7 @@ TEST(EditingUi, SupplyPushButtonAndLampWiredWithTheMouse) {
     click_cell(w, s_cell);
     w.action(QStringLiteral("Orienta(1)"))->trigger(); // vertical for the branch
     ASSERT_TRUE(click_palette(w, push_button));
+    accept_naming_dialog_when_shown();
     click_cell(w, b_cell);
     ASSERT_TRUE(click_palette(w, lamp));
     click_cell(w, l_cell);

@@ -99,6 +99,9 @@ public:
     void canvas_pressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers mods);
     void canvas_moved(double x, double y, Qt::MouseButtons buttons);
     void canvas_released(double x, double y, Qt::MouseButton button);
+    void canvas_double_clicked(double x, double y);
+    // The functional-name dialog for the component of a cell.
+    void open_naming_dialog(const cell_ref& where);
     // "Effacer la sélection" (Del).
     void delete_selected();
 

@@ -6,12 +6,14 @@
 
 #include "common/codepage.h"
 #include "editor/nets.h"
+#include "editor/nomfonc_model.h"
 #include "editor/rotation.h"
 #include "simulator/simulation.h"
 #include "symbols/symbole.h"
 #include "ui/common/qt_surface.h"
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
+#include "ui/editor/nomfonc_dialog.h"
 #include "ui/simulator/equipotential_panel.h"
 #include "ui/symbols/palette_widget.h"
 
@@ -26,6 +28,7 @@ void Commande::connect_canvas() {
     connect(pic, &canvas_picture::pressed, this, &Commande::canvas_pressed);
     connect(pic, &canvas_picture::moved, this, &Commande::canvas_moved);
     connect(pic, &canvas_picture::released, this, &Commande::canvas_released);
+    connect(pic, &canvas_picture::double_clicked, this, &Commande::canvas_double_clicked);
     pic->overlay = [this](QPainter& p) { paint_overlay(p); };
 }
 
@@ -83,6 +86,12 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
         const place_result r = place_armed(doc_, lib_.table, armed_, x, y, folio);
         if (r.status == edit_status::black_box_later)
             status_->setText(QStringLiteral("Les boîtes noires se placent avec leur éditeur (à venir)."));
+        if (r.status == edit_status::done && r.open_naming_dialog) {
+            // The component already carries its starting name; the dialog lets the pupil
+            // choose another (a cancel keeps it).
+            canvas_->picture()->update();
+            open_naming_dialog(r.where);
+        }
         after_edit();
         return;
     }
@@ -243,6 +252,34 @@ void Commande::paint_overlay(QPainter& p) {
             surface.rectangle(x0 + 0.5, y0 + 0.5, x0 + 9.5, y0 + 9.5, fits ? colour_green : colour_red);
         }
     }
+}
+
+} // namespace pelor
+
+namespace pelor {
+
+void Commande::open_naming_dialog(const cell_ref& where) {
+    const cell& c = doc_.cell_grid[where.folio][where.column][where.row];
+    nomfonc dialog(ctx_.messages, doc_, lib_.table, where, c.functional_name, this);
+    ctx_.state.busy = true;
+    dialog.run();
+    ctx_.state.busy = false;
+}
+
+void Commande::canvas_double_clicked(double x, double y) {
+    if (simulating() || armed_.armed() || drawing_.active()) return;
+    const int folio = canvas_->picture()->current_cell().folio;
+    if (connection_point_at(doc_, x, y, folio)) return;
+    const cell_ref where = world_to_cell(x, y, folio);
+    if (!in_edit_area(where)) return;
+    // A double click first lifts the component (the first click of it): put it back.
+    put_back(doc_, armed_);
+    if (double_click_action(doc_, lib_.table, where) != rename_action::open_dialog) {
+        after_edit();
+        return;
+    }
+    open_naming_dialog(where);
+    after_edit();
 }
 
 } // namespace pelor
