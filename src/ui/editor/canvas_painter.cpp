@@ -1,6 +1,7 @@
 #include "ui/editor/canvas_painter.h"
 
 #include "editor/routing.h"
+#include "editor/terminals.h"
 #include "symbols/symbole.h"
 
 #include <algorithm>
@@ -137,6 +138,15 @@ void paint_schematic(QPainter& painter, const schematic& s, std::span<const symb
     sv.visible_left = view.left();
     sv.visible_width = view.width();
     const auto range = view.visible();
+    // The terminal font of the zoom, for the numbers of terminal strips.
+    const auto sizes = font_sizes_for_zoom(options.zoom);
+    const bool terminal_font = options.terminal_numbers && sizes.has_value();
+    double m_height = 0;
+    font_spec terminal_spec;
+    if (terminal_font) {
+        const double wpp = millimetres_per_point * 100.0 / options.zoom;
+        terminal_spec = font_spec{sizes->terminal >= 8 ? "Arial" : "Small Fonts", sizes->terminal * wpp};
+    }
     for (int f = range.first_folio; f <= range.last_folio; ++f)
         for (int col = range.first_column[f]; col < range.end_column[f]; ++col)
             for (int row = range.first_row; row <= range.last_row; ++row) {
@@ -146,6 +156,22 @@ void paint_schematic(QPainter& painter, const schematic& s, std::span<const symb
                 // Centre within the folio; symbole adds the folio offset on the canvas.
                 symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
                         colour_black, c.orientation, c.functional_name, state, c.rank, f);
+                // Terminal strips and terminal components show their terminal numbers.
+                const bool terminals = c.functional_name.rfind("X", 0) == 0 || c.functional_name.rfind("De", 0) == 0;
+                if (terminals && terminal_font && options.zoom != 100) {
+                    surface.set_font(terminal_spec);
+                    m_height = surface.text_height("M");
+                }
+                if (terminals && terminal_font && options.zoom != 100)
+                    for (const terminal_label& t : terminal_labels_of(s, {f, col, row}, m_height)) {
+                        const double w = surface.text_width(t.text);
+                        if (t.vertical) {
+                            const double y = t.centred_on_cell ? t.at.y + w / 2 : t.at.y;
+                            surface.text(t.at.x, y, t.text, colour_black, 90);
+                        } else {
+                            surface.text(t.at.x - w / 2, t.at.y, t.text, colour_black);
+                        }
+                    }
             }
     paint_conductors(surface, s, view, options);
     // Junction dots where conductors of one equipotential divide.
