@@ -119,6 +119,13 @@ class session {
                k == 23;
     }
 
+    static std::string without_blanks(std::string_view n) {
+        std::string out;
+        for (char ch : n)
+            if (ch != ' ') out += ch;
+        return out;
+    }
+
     // The cell named by NAME or @F,C,R (counted from 1); `accept` picks among named cells.
     template <typename Accept> place find(const step& st, std::size_t k, Accept accept) const {
         if (k >= st.words.size()) throw script_error(st.line, "nom de composant attendu");
@@ -138,7 +145,9 @@ class session {
                 for (int r = 0; r < 10; ++r) {
                     const cell& x = s_.cell_grid[f][c][r];
                     const symbol_definition* d = symbol(x);
-                    if (d && trim(x.functional_name) == w && accept(*d)) return {f, c, r};
+                    // Names are stored with their blanks ("S 2"); a script may write "S2".
+                    if (d && without_blanks(x.functional_name) == without_blanks(w) && accept(*d))
+                        return {f, c, r};
                 }
         throw script_error(st.line, "aucun composant manœuvrable nommé " + w);
     }

@@ -98,6 +98,16 @@ void lamp_and_button(circuit& c) {
     c.wire(h1, 2, q, 7);
 }
 
+// Names of one-letter prefixes keep their blank ("S 2"); scripts may leave it out.
+void lamp_and_one_letter_button(circuit& c) {
+    const part q = mains(c);
+    const part s2 = c.place(push_no, 0, 2, 1, "S 2");
+    const part h1 = c.place(lamp_230, 0, 4, 1, "H 1");
+    c.wire(q, 14, s2, 1);
+    c.wire(s2, 2, h1, 1);
+    c.wire(h1, 2, q, 7);
+}
+
 void on_delay(circuit& c) {
     const part q = mains(c);
     const part sa = c.place(switch_no, 0, 2, 1, "SA1");
@@ -140,6 +150,10 @@ TEST(SimulateCli, ScenariosPrintTheStatesReached) {
          {"folio 1 colonne 5 ligne 2  HL1  HL  état 1",
           "folio 1 colonne 3 ligne 2  SB1  SB  état 1"}},
         {"lamp dark once released", lamp_and_button, "click SB1", {"HL1  HL  état 0"}},
+        {"one-letter prefix written without its blank",
+         lamp_and_one_letter_button,
+         "press S2",
+         {"H 1  HL  état 1", "S 2  SB  état 1"}},
         {"self-holding after start",
          self_holding,
          "click SB1",
