@@ -13,6 +13,7 @@
 #include "ui/document/cartouche.h"
 #include "ui/document/ouvrirfichier.h"
 #include "ui/editor/canvas.h"
+#include "ui/symbols/palette_widget.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -169,6 +170,10 @@ void Commande::after_document_change() {
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     // The statement strip is shown for exercises only.
     comment_strip_->setVisible(exercise_file);
+    // An exercise file opened from disk is shown without the library.
+    const bool library = mode != mode_exercise_file;
+    palette_->setVisible(library && !simulating());
+    if (QMenu* lib = menu(QStringLiteral("biblio"))) lib->menuAction()->setVisible(library);
     canvas_->picture()->update();
     apply_toolbar_rules();
 }

@@ -166,7 +166,7 @@ void Commande::leave_simulation() {
         if (QMenu* m = menu(QString::fromUtf8(n))) m->setEnabled(true);
     for (const char* n : {"effacer", "renumeroter"})
         if (QAction* a = action(QString::fromUtf8(n))) a->setEnabled(n != std::string("renumeroter"));
-    palette_->setVisible(true);
+    palette_->setVisible(docs_.active().mode != mode_exercise_file);
     close_button_->setEnabled(true);
     tab_strip_->setEnabled(true);
     canvas_->picture()->update();
