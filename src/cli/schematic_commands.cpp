@@ -139,18 +139,29 @@ void print_report(const read_report& report) {
     for (const auto& d : report.dropped) std::cerr << "attention : " << d << '\n';
 }
 
+// A schematic as trazel opens it: its tables, with the custom symbols found beside it
+// matched against (or added to) this installation's libraries.
+struct opened_schematic {
+    schematic s;
+    trazel_library lib;
+};
+
+opened_schematic open_for_cli(const cli_context& ctx, const std::string& file) {
+    read_report report;
+    opened_schematic o{read_schematic(file, report), load_trazel_library(ctx.home, ctx.home)};
+    print_report(report);
+    restore_custom_symbols(file, o.s, o.lib.table);
+    return o;
+}
+
 int dump(const cli_context& ctx) {
     if (ctx.args.size() != 1) {
         std::cerr << "Utilisation : trazel-cli dump FICHIER.sch\n";
         return 2;
     }
-    read_report report;
-    schematic s = read_schematic(ctx.args[0], report);
-    print_report(report);
-    // Symbols are described from this installation's libraries, custom symbols matched
-    // through the .syp files beside the schematic.
-    trazel_library lib = load_trazel_library(ctx.home, ctx.home);
-    restore_custom_symbols(ctx.args[0], s, lib.table);
+    const opened_schematic o = open_for_cli(ctx, ctx.args[0]);
+    const schematic& s = o.s;
+    const trazel_library& lib = o.lib;
     json_writer j(std::cout);
     j.begin_object();
     j.value("file", ctx.args[0]);
@@ -172,14 +183,10 @@ int convert(const cli_context& ctx) {
         std::cerr << "Utilisation : trazel-cli convert ENTREE SORTIE (.sch ou .exo)\n";
         return 2;
     }
-    read_report report;
-    schematic s = read_schematic(ctx.args[0], report);
-    print_report(report);
+    opened_schematic o = open_for_cli(ctx, ctx.args[0]);
     // As "Enregistrer sous": the custom symbols go beside the new file too.
-    trazel_library lib = load_trazel_library(ctx.home, ctx.home);
-    restore_custom_symbols(ctx.args[0], s, lib.table);
-    save_custom_symbols(ctx.args[1], s, lib.table);
-    save_schematic(ctx.args[1], s);
+    save_custom_symbols(ctx.args[1], o.s, o.lib.table);
+    save_schematic(ctx.args[1], o.s);
     return 0;
 }
 
