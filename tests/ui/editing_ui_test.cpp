@@ -71,10 +71,11 @@ bool click_palette(Commande& w, int symbol, Qt::MouseButton button = Qt::LeftBut
 
 // The functional-name dialog that opens when a component with several prefixes is placed:
 // answered with OK (the proposed name) as soon as it shows.
-void accept_naming_dialog_when_shown() {
+void accept_naming_dialog_when_shown(bool* shown = nullptr) {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, shown] {
         if (auto* d = qobject_cast<nomfonc*>(QApplication::activeModalWidget())) {
+            if (shown) *shown = true;
             d->accept();
             poll->deleteLater();
         }
@@ -151,6 +152,19 @@ TEST(EditingUi, SupplyPushButtonAndLampWiredWithTheMouse) {
     // The working copy follows the edits, for a crash.
     EXPECT_TRUE(fs::exists(working_copy_path(h.dir.path(), 1)));
     EXPECT_TRUE(h.prompt.log.empty());
+
+    // A double click on the lamp opens its functional-name dialog and leaves it in place.
+    bool dialog_shown = false;
+    accept_naming_dialog_when_shown(&dialog_shown);
+    {
+        canvas_picture* p = w.canvas().picture();
+        const QPoint px = p->world_to_pixel(cell_to_world(l_cell)).toPoint();
+        QTest::mouseClick(p, Qt::LeftButton, {}, px);
+        QTest::mouseDClick(p, Qt::LeftButton, {}, px);
+    }
+    EXPECT_TRUE(dialog_shown);
+    EXPECT_EQ(s.at(0, 3, 5).symbol, lamp);
+    EXPECT_EQ(w.armed_symbol(), -1);
 
     // Simulate: pressing the button lights the lamp and colours the live conductors.
     w.action(QStringLiteral("Simuler"))->trigger();

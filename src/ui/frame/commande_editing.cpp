@@ -267,13 +267,14 @@ void Commande::open_naming_dialog(const cell_ref& where) {
 }
 
 void Commande::canvas_double_clicked(double x, double y) {
-    if (simulating() || armed_.armed() || drawing_.active()) return;
+    if (simulating() || drawing_.active()) return;
+    // The first click of a double click lifted the component: it goes back first.
+    if (armed_.carried()) put_back(doc_, armed_);
+    if (armed_.armed()) return;
     const int folio = canvas_->picture()->current_cell().folio;
     if (connection_point_at(doc_, x, y, folio)) return;
     const cell_ref where = world_to_cell(x, y, folio);
     if (!in_edit_area(where)) return;
-    // A double click first lifts the component (the first click of it): put it back.
-    put_back(doc_, armed_);
     if (double_click_action(doc_, lib_.table, where) != rename_action::open_dialog) {
         after_edit();
         return;
