@@ -104,6 +104,24 @@ void QtSurface::line(double x1, double y1, double x2, double y2, rgb_colour colo
     painter_.drawLine(QPointF(x1, y1), QPointF(x2, y2));
 }
 
+void QtSurface::polyline(const double* xy, int n, rgb_colour colour) {
+    if (n < 2) return;
+    QPointF points[64];
+    if (n > 64) {
+        Surface::polyline(xy, n, colour);
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        if (!finite({xy[2 * i], xy[2 * i + 1]})) {
+            Surface::polyline(xy, n, colour); // the line-by-line path skips bad points
+            return;
+        }
+        points[i] = QPointF(xy[2 * i], xy[2 * i + 1]);
+    }
+    apply_pen(colour);
+    painter_.drawPolyline(points, n);
+}
+
 void QtSurface::rectangle(double x1, double y1, double x2, double y2, rgb_colour colour,
                           std::optional<rgb_colour> fill) {
     if (!finite({x1, y1, x2, y2})) return;

@@ -27,6 +27,7 @@ class QtSurface : public Surface {
     explicit QtSurface(QPainter& painter, double pixel_scale = 1.0);
 
     void line(double x1, double y1, double x2, double y2, rgb_colour colour) override;
+    void polyline(const double* xy, int n, rgb_colour colour) override;
     void rectangle(double x1, double y1, double x2, double y2, rgb_colour colour,
                    std::optional<rgb_colour> fill = std::nullopt) override;
     void fill_rectangle(double x1, double y1, double x2, double y2, rgb_colour fill) override;

@@ -86,12 +86,21 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
         const conductor& c = s.conductor_table[i];
         if (c.start_instance == 0) continue;
         const auto colour = static_cast<rgb_colour>(std::clamp(c.colour, 0.0f, 16777215.0f));
-        for (int k = 0; k < 5; ++k) {
-            // A hand-placed route keeps its mark in the sign of the first x.
-            const double x1 = std::fabs(c.vertices[2 * k]), y1 = c.vertices[2 * k + 1];
-            const double x2 = std::fabs(c.vertices[2 * k + 2]), y2 = c.vertices[2 * k + 3];
-            surface.line(x1, y1, x2, y2, colour);
+        // A hand-placed route keeps its mark in the sign of the first x.
+        double xy[12];
+        double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+        for (int k = 0; k < 6; ++k) {
+            xy[2 * k] = std::fabs(c.vertices[2 * k]);
+            xy[2 * k + 1] = c.vertices[2 * k + 1];
+            x0 = std::min(x0, xy[2 * k]);
+            x1 = std::max(x1, xy[2 * k]);
+            y0 = std::min(y0, xy[2 * k + 1]);
+            y1 = std::max(y1, xy[2 * k + 1]);
         }
+        // Only what can be seen is drawn.
+        if (x1 < view.left() || x0 > view.left() + view.width() || y1 < view.top() || y0 > view.top() + view.height())
+            continue;
+        surface.polyline(xy, 6, colour);
         equipotential_label(surface, c, colour, view, options);
     }
 }
