@@ -97,6 +97,11 @@ void BM_FullRepaint(benchmark::State& state) {
         benchmark::DoNotOptimize(image.bits());
     }
 }
-BENCHMARK(BM_FullRepaint)->Args({150, 0, 1})->Args({150, 0, 0})->Args({350, 0, 1})->Args({350, 0, 0})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRepaint)
+    ->Args({150, 0, 1})
+    ->Args({150, 0, 0})
+    ->Args({350, 0, 1})
+    ->Args({350, 0, 0})
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -30,7 +30,8 @@ BENCHMARK(BM_ReadMessageFile);
 
 static void BM_EncodeFixedText(benchmark::State& state) {
     const std::string text = "Contacteur moteur à deux sens de marche";
-    for (auto _ : state) benchmark::DoNotOptimize(encode_fixed(text, 30));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(encode_fixed(text, 30));
 }
 BENCHMARK(BM_EncodeFixedText);
 

@@ -9,7 +9,7 @@
 namespace pelor::test {
 
 class temp_dir {
-public:
+  public:
     temp_dir() {
         std::random_device rd;
         path_ = std::filesystem::temp_directory_path() /
@@ -27,7 +27,7 @@ public:
     const std::filesystem::path& path() const { return path_; }
     std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

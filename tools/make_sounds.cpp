@@ -25,15 +25,18 @@ void put16(std::vector<std::uint8_t>& b, int v) {
     b.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
 }
 void put32(std::vector<std::uint8_t>& b, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
 
 bool write_wav(const std::filesystem::path& file, const std::vector<double>& s) {
     std::vector<std::uint8_t> b;
     const auto data_size = static_cast<std::uint32_t>(s.size() * 2);
-    for (char c : std::string("RIFF")) b.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("RIFF"))
+        b.push_back(static_cast<std::uint8_t>(c));
     put32(b, 36 + data_size);
-    for (char c : std::string("WAVEfmt ")) b.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("WAVEfmt "))
+        b.push_back(static_cast<std::uint8_t>(c));
     put32(b, 16);
     put16(b, 1);
     put16(b, 1);
@@ -41,7 +44,8 @@ bool write_wav(const std::filesystem::path& file, const std::vector<double>& s) 
     put32(b, rate * 2);
     put16(b, 2);
     put16(b, 16);
-    for (char c : std::string("data")) b.push_back(static_cast<std::uint8_t>(c));
+    for (char c : std::string("data"))
+        b.push_back(static_cast<std::uint8_t>(c));
     put32(b, data_size);
     for (double v : s) {
         const double c = std::max(-1.0, std::min(1.0, v));
@@ -59,7 +63,8 @@ std::vector<double> motor(double hum, double ripple, double level) {
     std::vector<double> s(rate);
     for (int i = 0; i < rate; ++i) {
         const double t = static_cast<double>(i) / rate;
-        const double base = 0.55 * std::sin(2 * pi * hum * t) + 0.25 * std::sin(2 * pi * 2 * hum * t) +
+        const double base = 0.55 * std::sin(2 * pi * hum * t) +
+                            0.25 * std::sin(2 * pi * 2 * hum * t) +
                             0.12 * std::sin(2 * pi * 3 * hum * t);
         const double mod = 0.75 + 0.25 * std::sin(2 * pi * ripple * t);
         s[i] = level * base * mod;
@@ -76,9 +81,10 @@ std::vector<double> bell() {
         for (int i = start; i < n; ++i) {
             const double t = static_cast<double>(i - start) / rate;
             const double env = std::exp(-3.5 * t);
-            s[i] += 0.45 * env *
-                    (std::sin(2 * pi * notes[k] * t) + 0.4 * std::sin(2 * pi * notes[k] * 2.76 * t) +
-                     0.2 * std::sin(2 * pi * notes[k] * 5.4 * t));
+            s[i] +=
+                0.45 * env *
+                (std::sin(2 * pi * notes[k] * t) + 0.4 * std::sin(2 * pi * notes[k] * 2.76 * t) +
+                 0.2 * std::sin(2 * pi * notes[k] * 5.4 * t));
         }
     }
     return s;
@@ -129,10 +135,14 @@ int main(int argc, char** argv) {
         const char* name;
         std::vector<double> samples;
     } files[] = {
-        {"mot2.wav", motor(100, 25, 0.6)}, {"mot3.wav", motor(100, 12, 0.6)},
-        {"mot4.wav", motor(100, 5, 0.5)},  {"mot.wav", motor(100, 50, 0.7)},
-        {"carillon.wav", bell()},          {"ronfl.wav", buzzer()},
-        {"fin.wav", click()},              {"courtcc.wav", crack()},
+        {"mot2.wav", motor(100, 25, 0.6)},
+        {"mot3.wav", motor(100, 12, 0.6)},
+        {"mot4.wav", motor(100, 5, 0.5)},
+        {"mot.wav", motor(100, 50, 0.7)},
+        {"carillon.wav", bell()},
+        {"ronfl.wav", buzzer()},
+        {"fin.wav", click()},
+        {"courtcc.wav", crack()},
     };
     for (const auto& f : files)
         if (!write_wav(out / f.name, f.samples)) {

@@ -56,7 +56,8 @@ int compile_messages(const fs::path& src, const fs::path& out) {
         const std::string& l = lines[i];
         if (l.rfind("ID_", 0) != 0) {
             if (!trim(l).empty() && l[0] != '#')
-                throw source_error(src, static_cast<int>(i + 1), "stray line (comments start with #)");
+                throw source_error(src, static_cast<int>(i + 1),
+                                   "stray line (comments start with #)");
             continue;
         }
         long id = 0;
@@ -66,7 +67,8 @@ int compile_messages(const fs::path& src, const fs::path& out) {
             throw source_error(src, static_cast<int>(i + 1), "key without a number");
         }
         if (!seen.insert(id).second)
-            throw source_error(src, static_cast<int>(i + 1), "duplicate message " + std::to_string(id));
+            throw source_error(src, static_cast<int>(i + 1),
+                               "duplicate message " + std::to_string(id));
         if (i + 1 >= lines.size())
             throw source_error(src, static_cast<int>(i + 1), "key without a text line");
         const std::string& text = lines[++i];
@@ -92,7 +94,8 @@ int compile_macros(const fs::path& src, const fs::path& out) {
         if (!open) return;
         if (cur.columns < 1 || cur.columns > 2 || cur.rows < 1 || cur.rows > 13)
             throw source_error(src, line_no, "model size out of range (2 columns, 1 to 13 rows)");
-        if (utf8_length(cur.name) > 20) throw source_error(src, line_no, "name longer than 20 characters");
+        if (utf8_length(cur.name) > 20)
+            throw source_error(src, line_no, "name longer than 20 characters");
         for (int r = 0; r < cur.rows; ++r)
             for (int c = 0; c < cur.columns; ++c) {
                 auto it = cells.find({r, c});
@@ -143,7 +146,8 @@ int compile_macros(const fs::path& src, const fs::path& out) {
         throw std::runtime_error("too many models (at most 99)");
     record_file f(macro_record_length);
     int k = 1;
-    for (const auto& m : models) f.write(k++, encode_macro(m));
+    for (const auto& m : models)
+        f.write(k++, encode_macro(m));
     macro_model end;
     end.end_mark = macro_end_mark;
     f.write(k, encode_macro(end));
@@ -158,9 +162,12 @@ int compile_course(const fs::path& src, const fs::path& outdir) {
         ++line_no;
         const std::string l = trim(raw);
         if (l.empty() || l[0] == '#') continue;
-        if (l.rfind("type:", 0) == 0) d.kind = value_after(l, "type:");
-        else if (l.rfind("nom:", 0) == 0) d.name = value_after(l, "nom:");
-        else throw source_error(src, line_no, "unknown line: " + l);
+        if (l.rfind("type:", 0) == 0)
+            d.kind = value_after(l, "type:");
+        else if (l.rfind("nom:", 0) == 0)
+            d.name = value_after(l, "nom:");
+        else
+            throw source_error(src, line_no, "unknown line: " + l);
         check_encodable(src, line_no, l);
     }
     if (d.name.empty()) throw std::runtime_error(src.string() + ": the course has no name");

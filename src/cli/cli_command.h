@@ -10,14 +10,14 @@
 namespace pelor::cli {
 
 struct cli_context {
-    std::filesystem::path home;     // the program home
-    std::vector<std::string> args;  // the command's own arguments (after its name)
+    std::filesystem::path home;    // the program home
+    std::vector<std::string> args; // the command's own arguments (after its name)
 };
 
 struct cli_command {
     std::string name;
-    std::string usage;   // one line: "NAME ARGS"
-    std::string summary; // one line, French
+    std::string usage;                          // one line: "NAME ARGS"
+    std::string summary;                        // one line, French
     std::function<int(const cli_context&)> run; // exit status
 };
 

@@ -9,11 +9,21 @@ std::string json_writer::quote(std::string_view s) {
     std::string r = "\"";
     for (unsigned char c : s) {
         switch (c) {
-        case '"': r += "\\\""; break;
-        case '\\': r += "\\\\"; break;
-        case '\n': r += "\\n"; break;
-        case '\r': r += "\\r"; break;
-        case '\t': r += "\\t"; break;
+        case '"':
+            r += "\\\"";
+            break;
+        case '\\':
+            r += "\\\\";
+            break;
+        case '\n':
+            r += "\\n";
+            break;
+        case '\r':
+            r += "\\r";
+            break;
+        case '\t':
+            r += "\\t";
+            break;
         default:
             if (c < 0x20) {
                 char buf[8];
@@ -93,14 +103,16 @@ void json_writer::value(std::string_view key, bool v) {
 void json_writer::int_array(std::string_view key, const std::vector<long long>& v) {
     item(key);
     out_ << '[';
-    for (std::size_t i = 0; i < v.size(); ++i) out_ << (i ? ", " : "") << v[i];
+    for (std::size_t i = 0; i < v.size(); ++i)
+        out_ << (i ? ", " : "") << v[i];
     out_ << ']';
 }
 
 void json_writer::double_array(std::string_view key, const std::vector<double>& v) {
     item(key);
     out_ << '[';
-    for (std::size_t i = 0; i < v.size(); ++i) out_ << (i ? ", " : "") << number(v[i]);
+    for (std::size_t i = 0; i < v.size(); ++i)
+        out_ << (i ? ", " : "") << number(v[i]);
     out_ << ']';
 }
 

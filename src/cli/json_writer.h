@@ -9,7 +9,7 @@
 namespace pelor::cli {
 
 class json_writer {
-public:
+  public:
     explicit json_writer(std::ostream& out) : out_(out) {}
 
     void begin_object(std::string_view key = {});
@@ -27,7 +27,7 @@ public:
 
     static std::string quote(std::string_view s);
 
-private:
+  private:
     void item(std::string_view key);
     std::ostream& out_;
     std::vector<bool> first_{true}; // per nesting level: nothing written yet

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<long long> ints(const auto& container, std::size_t from = 0) {
     std::vector<long long> v;
-    for (std::size_t i = from; i < container.size(); ++i) v.push_back(container[i]);
+    for (std::size_t i = from; i < container.size(); ++i)
+        v.push_back(container[i]);
     return v;
 }
 
@@ -46,12 +47,14 @@ void dump_cells(json_writer& j, const schematic& s, const std::vector<symbol_def
                     j.value("side", b.side);
                     j.int_array("pins_used", ints(b.pin_used));
                     j.begin_array("pin_labels");
-                    for (const auto& t : b.pin_label) j.value("", trim(t));
+                    for (const auto& t : b.pin_label)
+                        j.value("", trim(t));
                     j.end_array();
                     j.value("title", trim(b.title));
                     j.value("outside", b.outside);
                     j.begin_array("cables");
-                    for (const auto& t : b.cable_name) j.value("", trim(t));
+                    for (const auto& t : b.cable_name)
+                        j.value("", trim(t));
                     j.end_array();
                     j.end_object();
                 }
@@ -68,10 +71,12 @@ void dump_conductors(json_writer& j, const schematic& s) {
         j.begin_object();
         j.value("number", i);
         j.value("equipotential", static_cast<double>(c.equipotential));
-        j.int_array("start", {static_cast<long long>(c.start_folio), static_cast<long long>(c.start_instance),
+        j.int_array("start", {static_cast<long long>(c.start_folio),
+                              static_cast<long long>(c.start_instance),
                               static_cast<long long>(c.start_point)});
-        j.int_array("end", {static_cast<long long>(c.end_folio), static_cast<long long>(c.end_instance),
-                            static_cast<long long>(c.end_point)});
+        j.int_array("end",
+                    {static_cast<long long>(c.end_folio), static_cast<long long>(c.end_instance),
+                     static_cast<long long>(c.end_point)});
         std::vector<double> v(c.vertices.begin(), c.vertices.end());
         j.double_array("vertices", v);
         j.value("hand_placed", c.vertices[0] < 0);
@@ -135,8 +140,10 @@ void dump_tables(json_writer& j, const schematic& s) {
 
 void print_report(const read_report& report) {
     for (const auto& e : report.errors)
-        std::cerr << "attention : " << e.file.string() << " : erreur n° " << e.code << " à la lecture\n";
-    for (const auto& d : report.dropped) std::cerr << "attention : " << d << '\n';
+        std::cerr << "attention : " << e.file.string() << " : erreur n° " << e.code
+                  << " à la lecture\n";
+    for (const auto& d : report.dropped)
+        std::cerr << "attention : " << d << '\n';
 }
 
 // A schematic as trazel opens it: its tables, with the custom symbols found beside it
@@ -190,11 +197,11 @@ int convert(const cli_context& ctx) {
     return 0;
 }
 
-const cli_registrar dump_reg{{"dump", "dump FICHIER",
-                              "affiche un schéma (fichier principal et annexes) en JSON", dump}};
-const cli_registrar convert_reg{{"convert", "convert ENTREE SORTIE",
-                                 "relit un schéma et l'écrit de nouveau (.sch ou .exo selon SORTIE)",
-                                 convert}};
+const cli_registrar dump_reg{
+    {"dump", "dump FICHIER", "affiche un schéma (fichier principal et annexes) en JSON", dump}};
+const cli_registrar convert_reg{
+    {"convert", "convert ENTREE SORTIE",
+     "relit un schéma et l'écrit de nouveau (.sch ou .exo selon SORTIE)", convert}};
 
 } // namespace
 

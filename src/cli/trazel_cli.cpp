@@ -36,7 +36,8 @@ void print_usage(std::ostream& out) {
     std::sort(commands.begin(), commands.end(),
               [](const auto& a, const auto& b) { return a.name < b.name; });
     out << "\nCommandes :\n";
-    for (const auto& c : commands) out << "  " << c.usage << "\n      " << c.summary << '\n';
+    for (const auto& c : commands)
+        out << "  " << c.usage << "\n      " << c.summary << '\n';
 }
 
 } // namespace

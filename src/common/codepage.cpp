@@ -103,7 +103,8 @@ std::string utf8_to_cp1252(std::string_view utf8) {
 std::string cp1252_to_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size() + bytes.size() / 4);
-    for (char c : bytes) append_utf8(out, byte_to_code_point(static_cast<unsigned char>(c)));
+    for (char c : bytes)
+        append_utf8(out, byte_to_code_point(static_cast<unsigned char>(c)));
     return out;
 }
 
@@ -127,11 +128,14 @@ std::string trim_left(std::string_view s) {
     return start == std::string_view::npos ? std::string() : std::string(s.substr(start));
 }
 
-std::string trim(std::string_view s) { return trim_left(trim_right(s)); }
+std::string trim(std::string_view s) {
+    return trim_left(trim_right(s));
+}
 
 std::size_t utf8_length(std::string_view utf8) {
     std::size_t n = 0;
-    for (std::size_t i = 0; i < utf8.size(); ++n) next_code_point(utf8, i);
+    for (std::size_t i = 0; i < utf8.size(); ++n)
+        next_code_point(utf8, i);
     return n;
 }
 

@@ -19,7 +19,9 @@ std::string cp1252_to_utf8(std::string_view bytes);
 // Encodes a text into a field of exactly n bytes: cut at n characters, blank-padded.
 std::string encode_fixed(std::string_view utf8, std::size_t n);
 // Decodes a field of n bytes as stored (blanks kept).
-inline std::string decode_fixed(std::string_view bytes) { return cp1252_to_utf8(bytes); }
+inline std::string decode_fixed(std::string_view bytes) {
+    return cp1252_to_utf8(bytes);
+}
 
 // Cuts a UTF-8 text to at most n characters and pads it with blanks to exactly n characters
 // (the in-memory form of a String*n assignment).

@@ -44,21 +44,31 @@ int file_error_code_of(const std::error_code& ec) {
 
 const char* file_error_summary(int code) {
     switch (code) {
-    case err_file_not_found: return "fichier introuvable";
-    case err_bad_file_name: return "nom de fichier incorrect";
-    case err_device_unavailable: return "périphérique non disponible";
-    case err_permission_denied: return "accès refusé";
-    case err_disk_not_ready: return "disque non prêt ou illisible";
-    case err_disk_full: return "disque plein";
-    case err_path_not_found: return "chemin introuvable";
-    case err_input_past_end: return "fichier vide ou tronqué";
-    default: return "erreur d'entrée-sortie";
+    case err_file_not_found:
+        return "fichier introuvable";
+    case err_bad_file_name:
+        return "nom de fichier incorrect";
+    case err_device_unavailable:
+        return "périphérique non disponible";
+    case err_permission_denied:
+        return "accès refusé";
+    case err_disk_not_ready:
+        return "disque non prêt ou illisible";
+    case err_disk_full:
+        return "disque plein";
+    case err_path_not_found:
+        return "chemin introuvable";
+    case err_input_past_end:
+        return "fichier vide ou tronqué";
+    default:
+        return "erreur d'entrée-sortie";
     }
 }
 
 void throw_file_error(const std::filesystem::path& path, const std::error_code& ec) {
     const int code = file_error_code_of(ec);
-    throw file_error(code, path, path.string() + " : " + file_error_summary(code) + " (" + ec.message() + ")");
+    throw file_error(code, path,
+                     path.string() + " : " + file_error_summary(code) + " (" + ec.message() + ")");
 }
 
 std::string file_error_text(int code, const message_table& messages) {

@@ -26,12 +26,12 @@ enum file_error_code : int {
 };
 
 class file_error : public std::runtime_error {
-public:
+  public:
     file_error(int code, const std::filesystem::path& path, const std::string& what);
     int code() const { return code_; }
     const std::filesystem::path& path() const { return path_; }
 
-private:
+  private:
     int code_;
     std::filesystem::path path_;
 };

@@ -35,10 +35,12 @@ void message_table::read_messages(const std::filesystem::path& file, int first, 
     if (!std::filesystem::is_regular_file(file, ec)) {
         const bool missing = !std::filesystem::exists(file, ec);
         throw file_error(missing ? err_file_not_found : err_bad_file_name, file,
-                         file.string() + (missing ? " : fichier introuvable" : " : pas un fichier"));
+                         file.string() +
+                             (missing ? " : fichier introuvable" : " : pas un fichier"));
     }
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw_file_error(file, std::error_code(errno ? errno : EACCES, std::generic_category()));
+    if (!in)
+        throw_file_error(file, std::error_code(errno ? errno : EACCES, std::generic_category()));
     read_messages(in, first, last);
     if (in.bad()) throw_file_error(file, std::error_code(EIO, std::generic_category()));
 }
@@ -54,7 +56,8 @@ void message_table::read_messages(std::istream& in, int first, int last) {
         if (trim(line).rfind("ID_", 0) != 0) continue;
         // The number is read from the untrimmed line less its first three characters, so a
         // key line with leading blanks has no number (and is dropped).
-        const double number = vb_val(std::string_view(line).substr(std::min<std::size_t>(3, line.size())));
+        const double number =
+            vb_val(std::string_view(line).substr(std::min<std::size_t>(3, line.size())));
         if (!(number >= first && number <= last)) continue;
         std::string text;
         if (!read_text_line(in, text)) {

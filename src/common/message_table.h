@@ -15,7 +15,7 @@
 namespace pelor {
 
 class message_table {
-public:
+  public:
     struct entry {
         std::int16_t id = 0;
         std::string text; // UTF-8
@@ -39,7 +39,7 @@ public:
     // Key lines that had no text line after them (the last line of the file), for reporting.
     int dangling_keys() const { return dangling_keys_; }
 
-private:
+  private:
     std::vector<entry> entries_;
     std::unordered_map<std::int16_t, std::size_t> first_of_; // id -> first entry
     int dangling_keys_ = 0;

@@ -6,9 +6,13 @@
 
 namespace pelor {
 
-double vb_int(double x) { return std::floor(x); }
+double vb_int(double x) {
+    return std::floor(x);
+}
 
-double vb_fix(double x) { return std::trunc(x); }
+double vb_fix(double x) {
+    return std::trunc(x);
+}
 
 long long vb_cint(double x) {
     if (std::isnan(x)) return 0;
@@ -43,14 +47,17 @@ std::int16_t cint16(double x) {
 }
 
 namespace {
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
 } // namespace
 
 double vb_val(std::string_view text) {
     // Collect the characters of the number with blanks dropped, as VB does.
     std::size_t i = 0;
     auto skip = [&] {
-        while (i < text.size() && is_blank(text[i])) ++i;
+        while (i < text.size() && is_blank(text[i]))
+            ++i;
     };
     skip();
     if (i + 1 < text.size() && text[i] == '&') {
@@ -64,7 +71,8 @@ double vb_val(std::string_view text) {
                 if (is_blank(text[i])) continue;
                 int d = -1;
                 const char c = text[i];
-                if (c >= '0' && c <= '9') d = c - '0';
+                if (c >= '0' && c <= '9')
+                    d = c - '0';
                 else if (base == 16 && (c | 0x20) >= 'a' && (c | 0x20) <= 'f')
                     d = (c | 0x20) - 'a' + 10;
                 if (d < 0 || d >= base) break;
@@ -101,7 +109,8 @@ double vb_val(std::string_view text) {
     if (i < text.size() && ((text[i] | 0x20) == 'e' || (text[i] | 0x20) == 'd')) {
         std::size_t j = i + 1;
         std::string exp = "e";
-        while (j < text.size() && is_blank(text[j])) ++j;
+        while (j < text.size() && is_blank(text[j]))
+            ++j;
         if (j < text.size() && (text[j] == '+' || text[j] == '-')) exp += text[j++];
         bool exp_digits = false;
         for (; j < text.size(); ++j) {

@@ -10,7 +10,8 @@ fs::path resolve_home(const std::vector<std::string>& args,
                       const std::optional<std::string>& env_value, const fs::path& executable_dir) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--home" && i + 1 < args.size()) return fs::path(args[i + 1]);
-        if (args[i].rfind("--home=", 0) == 0 && args[i].size() > 7) return fs::path(args[i].substr(7));
+        if (args[i].rfind("--home=", 0) == 0 && args[i].size() > 7)
+            return fs::path(args[i].substr(7));
     }
     if (env_value && !env_value->empty()) return fs::path(*env_value);
     return executable_dir;

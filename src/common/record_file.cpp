@@ -21,7 +21,8 @@ bytes read_whole_file(const fs::path& path) {
     if (!fs::exists(path, ec)) {
         throw file_error(err_file_not_found, path, path.string() + " : fichier introuvable");
     }
-    if (fs::is_directory(path, ec)) throw_file_error(path, std::make_error_code(std::errc::is_a_directory));
+    if (fs::is_directory(path, ec))
+        throw_file_error(path, std::make_error_code(std::errc::is_a_directory));
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) throw_file_error(path, std::error_code(errno, std::generic_category()));
     bytes data;
@@ -41,8 +42,8 @@ bytes read_whole_file(const fs::path& path) {
 void write_file_atomic(const fs::path& path, std::span<const std::uint8_t> data) {
     // The temporary file lives in the same folder so that the rename stays on one device.
     static thread_local std::mt19937 rng{std::random_device{}()};
-    const fs::path tmp = path.parent_path() /
-                         (path.filename().string() + ".~" + std::to_string(rng() % 1000000) + ".tmp");
+    const fs::path tmp = path.parent_path() / (path.filename().string() + ".~" +
+                                               std::to_string(rng() % 1000000) + ".tmp");
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) throw_file_error(path, std::error_code(errno, std::generic_category()));
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();
@@ -109,29 +110,42 @@ void record_file::truncate(std::int64_t k) {
     if (data_.size() > end) data_.resize(end);
 }
 
-void record_file::save(const fs::path& path) const { write_file_atomic(path, data_); }
+void record_file::save(const fs::path& path) const {
+    write_file_atomic(path, data_);
+}
 
 // record_reader
 
 std::uint64_t record_reader::raw(std::size_t n) {
     std::uint64_t v = 0;
-    for (std::size_t i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(byte_at(pos_ + i)) << (8 * i);
+    for (std::size_t i = 0; i < n; ++i)
+        v |= static_cast<std::uint64_t>(byte_at(pos_ + i)) << (8 * i);
     pos_ += n;
     return v;
 }
 
-std::int16_t record_reader::i16() { return static_cast<std::int16_t>(raw(2)); }
-std::int32_t record_reader::i32() { return static_cast<std::int32_t>(raw(4)); }
-float record_reader::f32() { return std::bit_cast<float>(static_cast<std::uint32_t>(raw(4))); }
-double record_reader::f64() { return std::bit_cast<double>(raw(8)); }
+std::int16_t record_reader::i16() {
+    return static_cast<std::int16_t>(raw(2));
+}
+std::int32_t record_reader::i32() {
+    return static_cast<std::int32_t>(raw(4));
+}
+float record_reader::f32() {
+    return std::bit_cast<float>(static_cast<std::uint32_t>(raw(4)));
+}
+double record_reader::f64() {
+    return std::bit_cast<double>(raw(8));
+}
 
 void record_reader::raw_bytes(std::span<std::uint8_t> out) {
-    for (auto& b : out) b = byte_at(pos_++);
+    for (auto& b : out)
+        b = byte_at(pos_++);
 }
 
 std::string record_reader::text(std::size_t n) {
     std::string b(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<char>(byte_at(pos_ + i));
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<char>(byte_at(pos_ + i));
     pos_ += n;
     return cp1252_to_utf8(b);
 }
@@ -143,18 +157,28 @@ void record_writer::put(std::uint64_t v, std::size_t n) {
         if (pos_ < rec_.size()) rec_[pos_] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-void record_writer::i16(std::int16_t v) { put(static_cast<std::uint16_t>(v), 2); }
-void record_writer::i32(std::int32_t v) { put(static_cast<std::uint32_t>(v), 4); }
-void record_writer::f32(float v) { put(std::bit_cast<std::uint32_t>(v), 4); }
-void record_writer::f64(double v) { put(std::bit_cast<std::uint64_t>(v), 8); }
+void record_writer::i16(std::int16_t v) {
+    put(static_cast<std::uint16_t>(v), 2);
+}
+void record_writer::i32(std::int32_t v) {
+    put(static_cast<std::uint32_t>(v), 4);
+}
+void record_writer::f32(float v) {
+    put(std::bit_cast<std::uint32_t>(v), 4);
+}
+void record_writer::f64(double v) {
+    put(std::bit_cast<std::uint64_t>(v), 8);
+}
 
 void record_writer::text(std::string_view utf8, std::size_t n) {
     const std::string b = encode_fixed(utf8, n);
-    for (char c : b) put(static_cast<unsigned char>(c), 1);
+    for (char c : b)
+        put(static_cast<unsigned char>(c), 1);
 }
 
 void record_writer::raw_bytes(std::span<const std::uint8_t> b) {
-    for (auto c : b) put(c, 1);
+    for (auto c : b)
+        put(c, 1);
 }
 
 } // namespace pelor

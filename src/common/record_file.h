@@ -19,15 +19,14 @@ namespace pelor {
 using bytes = std::vector<std::uint8_t>;
 
 class record_file {
-public:
+  public:
     explicit record_file(std::size_t record_length);
 
     // Loads a file; throws file_error (53 when it does not exist).
     static record_file load(const std::filesystem::path& path, std::size_t record_length);
     // Loads a file, or gives an empty one when it does not exist (as a random-access open
     // would, without creating anything on disk). Other errors throw file_error.
-    static record_file load_or_empty(const std::filesystem::path& path,
-                                     std::size_t record_length);
+    static record_file load_or_empty(const std::filesystem::path& path, std::size_t record_length);
 
     std::size_t record_length() const { return length_; }
     // Number of records, a partial last record counting as one.
@@ -45,7 +44,7 @@ public:
     // Writes the whole file: to a temporary file beside it, then renamed over it.
     void save(const std::filesystem::path& path) const;
 
-private:
+  private:
     std::size_t length_;
     bytes data_;
 };
@@ -59,8 +58,9 @@ bytes read_whole_file(const std::filesystem::path& path);
 // record gives zeros, like a short file. The reader keeps its own copy of the record, so it
 // may be built from a temporary.
 class record_reader {
-public:
-    explicit record_reader(std::span<const std::uint8_t> record) : rec_(record.begin(), record.end()) {}
+  public:
+    explicit record_reader(std::span<const std::uint8_t> record)
+        : rec_(record.begin(), record.end()) {}
     explicit record_reader(bytes&& record) : rec_(std::move(record)) {}
     std::int16_t i16();
     std::int32_t i32();
@@ -74,7 +74,7 @@ public:
     std::size_t position() const { return pos_; }
     void seek(std::size_t pos) { pos_ = pos; }
 
-private:
+  private:
     std::uint8_t byte_at(std::size_t i) const { return i < rec_.size() ? rec_[i] : 0; }
     std::uint64_t raw(std::size_t n);
     bytes rec_;
@@ -83,7 +83,7 @@ private:
 
 // Builds one record field by field, little-endian.
 class record_writer {
-public:
+  public:
     explicit record_writer(std::size_t length) : rec_(length, 0) {}
     void i16(std::int16_t v);
     void i32(std::int32_t v);
@@ -98,7 +98,7 @@ public:
     void seek(std::size_t pos) { pos_ = pos; }
     const bytes& record() const { return rec_; }
 
-private:
+  private:
     void put(std::uint64_t v, std::size_t n);
     bytes rec_;
     std::size_t pos_ = 0;

@@ -79,7 +79,8 @@ class Surface {
     virtual void line(double x1, double y1, double x2, double y2, rgb_colour colour) = 0;
     // Joined segments through n points (x0, y0, x1, y1, ...); surfaces may draw it at once.
     virtual void polyline(const double* xy, int n, rgb_colour colour) {
-        for (int i = 0; i + 1 < n; ++i) line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3], colour);
+        for (int i = 0; i + 1 < n; ++i)
+            line(xy[2 * i], xy[2 * i + 1], xy[2 * i + 2], xy[2 * i + 3], colour);
     }
     // A rectangle outlined in `colour`, its inside filled with `fill` when given.
     virtual void rectangle(double x1, double y1, double x2, double y2, rgb_colour colour,

@@ -11,12 +11,13 @@ namespace pelor {
 enum class prompt_icon { none, information, question, warning, critical };
 
 class user_prompt {
-public:
+  public:
     virtual ~user_prompt() = default;
     // An OK box.
     virtual void inform(const std::string& text, prompt_icon icon, const std::string& title) = 0;
     // Yes/No; true for Yes.
-    virtual bool ask_yes_no(const std::string& text, prompt_icon icon, const std::string& title) = 0;
+    virtual bool ask_yes_no(const std::string& text, prompt_icon icon,
+                            const std::string& title) = 0;
     // OK/Cancel; true for OK.
     virtual bool ask_ok_cancel(const std::string& text, prompt_icon icon,
                                const std::string& title) = 0;
@@ -24,13 +25,13 @@ public:
 
 // Answers from a script, and remembers what was shown; for tests and the command line.
 class scripted_prompt : public user_prompt {
-public:
+  public:
     struct shown {
         std::string kind; // "inform", "yes_no", "ok_cancel"
         std::string text;
         std::string title;
     };
-    std::deque<bool> answers;  // consumed in order; an empty script answers `fallback`
+    std::deque<bool> answers; // consumed in order; an empty script answers `fallback`
     bool fallback = false;
     std::vector<shown> log;
 
@@ -46,7 +47,7 @@ public:
         return next();
     }
 
-private:
+  private:
     bool next() {
         if (answers.empty()) return fallback;
         const bool a = answers.front();

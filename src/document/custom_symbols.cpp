@@ -14,7 +14,8 @@ namespace fs = std::filesystem;
 std::optional<fs::path> custom_symbol_file(const fs::path& schematic_file, int n) {
     const std::string name = schematic_file.filename().string();
     if (name.size() < 4) return std::nullopt;
-    return schematic_file.parent_path() / (name.substr(0, name.size() - 4) + std::to_string(n) + ".syp");
+    return schematic_file.parent_path() /
+           (name.substr(0, name.size() - 4) + std::to_string(n) + ".syp");
 }
 
 void save_custom_symbols(const fs::path& schematic_file, const schematic& s,
@@ -62,7 +63,8 @@ std::vector<int> restore_custom_symbols(const fs::path& schematic_file, schemati
                     continue;
                 }
                 // Not known here: it takes the end record's place, the end record moves on.
-                for (int j = custom_first_entry; j < 400 && j + 1 < static_cast<int>(table.size()); ++j) {
+                for (int j = custom_first_entry; j < 400 && j + 1 < static_cast<int>(table.size());
+                     ++j) {
                     if (!is_end_record(table[j])) continue;
                     table[j + 1] = table[j];
                     table[j] = def;

@@ -20,7 +20,8 @@ std::vector<std::string> pattern_extensions(const std::string& pattern) {
 bool matches_pattern(const std::string& file_name, const std::string& pattern) {
     const std::string lower = cp1252_lower(file_name);
     for (const auto& ext : pattern_extensions(pattern))
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
+        if (lower.size() > ext.size() &&
+            lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
             return true;
     return false;
 }
@@ -30,7 +31,8 @@ bool open_extension_allowed(const std::string& file_name, const std::string& pat
     const std::string last = file_name.substr(file_name.size() - 4);
     for (const auto& ext : pattern_extensions(pattern)) {
         std::string upper = ext;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (last == ext || last == upper) return true;
     }
     return false;

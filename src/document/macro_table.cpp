@@ -7,7 +7,8 @@ macro_model decode_macro(std::span<const std::uint8_t> record) {
     macro_model m;
     m.columns = r.i16();
     m.rows = r.i16();
-    for (auto& v : m.cells) v = r.i16();
+    for (auto& v : m.cells)
+        v = r.i16();
     m.end_mark = r.i16();
     r.raw_bytes(m.extra);
     m.name = r.text(20);
@@ -18,7 +19,8 @@ bytes encode_macro(const macro_model& m) {
     record_writer w(macro_record_length);
     w.i16(static_cast<std::int16_t>(m.columns));
     w.i16(static_cast<std::int16_t>(m.rows));
-    for (auto v : m.cells) w.i16(v);
+    for (auto v : m.cells)
+        w.i16(v);
     w.i16(static_cast<std::int16_t>(m.end_mark));
     w.raw_bytes(m.extra);
     w.text(m.name, 20);

@@ -15,7 +15,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path temp_folder(const fs::path& home) { return resolve_nocase(home, "Temp"); }
+fs::path temp_folder(const fs::path& home) {
+    return resolve_nocase(home, "Temp");
+}
 
 // The number of a working-copy main file name "temp<k>.tmp" (any case), or 0.
 int working_copy_number(const std::string& name) {
@@ -24,7 +26,8 @@ int working_copy_number(const std::string& name) {
         return 0;
     const std::string digits = lower.substr(4, lower.size() - 8);
     if (digits.empty() || digits.size() > 4 ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+        !std::all_of(digits.begin(), digits.end(),
+                     [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
         return 0;
     return std::stoi(digits);
 }
@@ -38,7 +41,8 @@ fs::path working_copy_path(const fs::path& home, int k) {
 std::vector<int> list_working_copies(const fs::path& home) {
     std::vector<int> out;
     std::error_code ec;
-    for (fs::directory_iterator it(temp_folder(home), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(temp_folder(home), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const int k = working_copy_number(it->path().filename().string());
         if (k > 0) out.push_back(k);
     }
@@ -51,7 +55,8 @@ void delete_working_copy(const fs::path& home, int k) {
     const std::string prefix = "temp" + std::to_string(k);
     std::vector<fs::path> doomed;
     std::error_code ec;
-    for (fs::directory_iterator it(temp_folder(home), ec), end; !ec && it != end; it.increment(ec)) {
+    for (fs::directory_iterator it(temp_folder(home), ec), end; !ec && it != end;
+         it.increment(ec)) {
         const std::string name = cp1252_lower(it->path().filename().string());
         if (name.rfind(prefix, 0) != 0) continue;
         // temp1 must not take temp12.tmp: after the number comes a non-digit. The custom
@@ -60,13 +65,15 @@ void delete_working_copy(const fs::path& home, int k) {
         const bool own_file = !rest.empty() && !std::isdigit(static_cast<unsigned char>(rest[0]));
         bool own_symbol = false;
         if (rest.size() == 7 && rest.substr(3) == ".syp" &&
-            std::all_of(rest.begin(), rest.begin() + 3, [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
+            std::all_of(rest.begin(), rest.begin() + 3,
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })) {
             const int symbol = std::stoi(rest.substr(0, 3));
             own_symbol = symbol >= 200 && symbol <= 400;
         }
         if (own_file || own_symbol) doomed.push_back(it->path());
     }
-    for (const auto& p : doomed) fs::remove(p, ec);
+    for (const auto& p : doomed)
+        fs::remove(p, ec);
 }
 
 open_schematics::open_schematics(fs::path home) : home_(std::move(home)) {
@@ -85,11 +92,14 @@ const open_entry& open_schematics::active() const {
     return entries_.front();
 }
 
-open_entry& open_schematics::active() { return *find(active_); }
+open_entry& open_schematics::active() {
+    return *find(active_);
+}
 
 int open_schematics::next_number() const {
     int highest = 0;
-    for (const auto& e : entries_) highest = std::max(highest, e.number);
+    for (const auto& e : entries_)
+        highest = std::max(highest, e.number);
     return highest + 1;
 }
 

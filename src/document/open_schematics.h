@@ -31,7 +31,7 @@ struct open_entry {
 // The list of open schematics and the moves between them. The live tables are passed in;
 // nothing here draws or asks.
 class open_schematics {
-public:
+  public:
     explicit open_schematics(std::filesystem::path home);
 
     const std::vector<open_entry>& entries() const { return entries_; }
@@ -74,7 +74,7 @@ public:
     // The symbol table whose custom symbols travel with the working copies (optional).
     void use_symbol_table(std::vector<symbol_definition>* table) { symbols_ = table; }
 
-private:
+  private:
     open_entry* find(int k);
     std::filesystem::path home_;
     std::vector<open_entry> entries_;

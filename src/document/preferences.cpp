@@ -19,17 +19,21 @@ std::vector<std::string> read_lines(const fs::path& file) {
     std::istringstream in(std::string(raw.begin(), raw.end()));
     std::vector<std::string> lines;
     std::string line;
-    while (read_text_line(in, line)) lines.push_back(cp1252_to_utf8(line));
+    while (read_text_line(in, line))
+        lines.push_back(cp1252_to_utf8(line));
     return lines;
 }
 
 void write_lines(const fs::path& file, const std::vector<std::string>& lines) {
     std::string out;
-    for (const auto& l : lines) out += utf8_to_cp1252(l) + "\r\n";
+    for (const auto& l : lines)
+        out += utf8_to_cp1252(l) + "\r\n";
     write_file_atomic(file, bytes(out.begin(), out.end()));
 }
 
-const char* on_off(bool v, const char* on, const char* off) { return v ? on : off; }
+const char* on_off(bool v, const char* on, const char* off) {
+    return v ? on : off;
+}
 
 } // namespace
 
@@ -57,7 +61,8 @@ std::vector<std::string> preference_lines(const preferences& p) {
     };
 }
 
-bool read_preferences(const fs::path& file, preferences& p, std::string& name, std::string& first_name) {
+bool read_preferences(const fs::path& file, preferences& p, std::string& name,
+                      std::string& first_name) {
     std::vector<std::string> lines;
     try {
         lines = read_lines(file);
@@ -67,21 +72,36 @@ bool read_preferences(const fs::path& file, preferences& p, std::string& name, s
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         const bool has_next = i + 1 < lines.size();
-        if (l == "blanc") p.white_page = true;
-        else if (l == "gris") p.white_page = false;
-        else if (l == "grilleoui" || l == "grillenon") p.grid = l == "grilleoui";
-        else if (l == "sonoui" || l == "sonnon") p.sound = l == "sonoui";
-        else if (l == "nomenoui" || l == "nomennon") p.nomenclature = l == "nomenoui";
-        else if (l == "equioui" || l == "equinon") p.equipotentials = l == "equioui";
-        else if (l == "pointoui" || l == "pointnon") p.connection_points = l == "pointoui";
-        else if (l == "borneoui" || l == "bornenon") p.terminal_numbers = l == "borneoui";
-        else if (l == "chronooui" || l == "chrononon") p.chronogram = l == "chronooui";
-        else if (l == "margeoui") p.margins = 1;
-        else if (l == "margenon") p.margins = 0;
-        else if (l == "photoindus") p.photo_type = 0;
-        else if (l == "photodomes") p.photo_type = 1;
-        else if (l == "photoperso") p.photo_type = 2;
-        else if (l == "photooui" || l == "photonon") p.photos = l == "photooui";
+        if (l == "blanc")
+            p.white_page = true;
+        else if (l == "gris")
+            p.white_page = false;
+        else if (l == "grilleoui" || l == "grillenon")
+            p.grid = l == "grilleoui";
+        else if (l == "sonoui" || l == "sonnon")
+            p.sound = l == "sonoui";
+        else if (l == "nomenoui" || l == "nomennon")
+            p.nomenclature = l == "nomenoui";
+        else if (l == "equioui" || l == "equinon")
+            p.equipotentials = l == "equioui";
+        else if (l == "pointoui" || l == "pointnon")
+            p.connection_points = l == "pointoui";
+        else if (l == "borneoui" || l == "bornenon")
+            p.terminal_numbers = l == "borneoui";
+        else if (l == "chronooui" || l == "chrononon")
+            p.chronogram = l == "chronooui";
+        else if (l == "margeoui")
+            p.margins = 1;
+        else if (l == "margenon")
+            p.margins = 0;
+        else if (l == "photoindus")
+            p.photo_type = 0;
+        else if (l == "photodomes")
+            p.photo_type = 1;
+        else if (l == "photoperso")
+            p.photo_type = 2;
+        else if (l == "photooui" || l == "photonon")
+            p.photos = l == "photooui";
         else if (l == "zoom" && has_next) {
             p.zoom = cint16(vb_val(trim(lines[++i])));
         } else if (l == "nom" && has_next) {
@@ -114,14 +134,16 @@ void write_preferences(const fs::path& file, const preferences& p) {
     write_lines(file, lines);
 }
 
-void write_name_defaults(const fs::path& file, const std::string& name, const std::string& first_name) {
+void write_name_defaults(const fs::path& file, const std::string& name,
+                         const std::string& first_name) {
     std::vector<std::string> lines;
     std::error_code ec;
     if (fs::exists(file, ec)) lines = read_lines(file);
     if (lines.size() < 14) {
         // A short or missing file is completed with the design states.
         const auto full = preference_lines(preferences{});
-        for (std::size_t i = lines.size(); i < full.size(); ++i) lines.push_back(full[i]);
+        for (std::size_t i = lines.size(); i < full.size(); ++i)
+            lines.push_back(full[i]);
     }
     lines[11] = trim(name);
     lines[13] = trim(first_name);

@@ -1,11 +1,12 @@
 #include "document/schematic.h"
 
-
 namespace pelor {
 
 namespace {
 // Blank in the stored sense: only spaces or characters of code 0.
-bool blank(const std::string& t) { return t.find_first_not_of(std::string(" \0", 2)) == std::string::npos; }
+bool blank(const std::string& t) {
+    return t.find_first_not_of(std::string(" \0", 2)) == std::string::npos;
+}
 } // namespace
 
 bool black_box::empty() const {
@@ -21,54 +22,86 @@ bool black_box::empty() const {
 
 float conductor::column(int k) const {
     switch (k) {
-    case 0: return equipotential;
-    case 1: return start_instance;
-    case 2: return start_point;
-    case 3: return end_instance;
-    case 4: return end_point;
-    case 17: return colour;
-    case 18: return start_folio;
-    case 19: return end_folio;
-    default: return (k >= 5 && k <= 16) ? vertices[k - 5] : 0.0f;
+    case 0:
+        return equipotential;
+    case 1:
+        return start_instance;
+    case 2:
+        return start_point;
+    case 3:
+        return end_instance;
+    case 4:
+        return end_point;
+    case 17:
+        return colour;
+    case 18:
+        return start_folio;
+    case 19:
+        return end_folio;
+    default:
+        return (k >= 5 && k <= 16) ? vertices[k - 5] : 0.0f;
     }
 }
 
 void conductor::set_column(int k, float v) {
     switch (k) {
-    case 0: equipotential = v; break;
-    case 1: start_instance = v; break;
-    case 2: start_point = v; break;
-    case 3: end_instance = v; break;
-    case 4: end_point = v; break;
-    case 17: colour = v; break;
-    case 18: start_folio = v; break;
-    case 19: end_folio = v; break;
+    case 0:
+        equipotential = v;
+        break;
+    case 1:
+        start_instance = v;
+        break;
+    case 2:
+        start_point = v;
+        break;
+    case 3:
+        end_instance = v;
+        break;
+    case 4:
+        end_point = v;
+        break;
+    case 17:
+        colour = v;
+        break;
+    case 18:
+        start_folio = v;
+        break;
+    case 19:
+        end_folio = v;
+        break;
     default:
         if (k >= 5 && k <= 16) vertices[k - 5] = v;
     }
 }
 
-schematic::schematic() { clear(); }
+schematic::schematic() {
+    clear();
+}
 
 void schematic::clear() {
     for (auto& folio : cell_grid)
         for (auto& column : folio)
-            for (auto& c : column) c = cell{};
+            for (auto& c : column)
+                c = cell{};
     for (auto& folio : black_box_grid)
         for (auto& column : folio)
-            for (auto& b : column) b = black_box{};
+            for (auto& b : column)
+                b = black_box{};
     clear_instance_table(*this);
-    for (auto& c : conductor_table) c = conductor{};
+    for (auto& c : conductor_table)
+        c = conductor{};
     conductor_count = -1;
     highest_instance = 0;
-    for (auto& n : functional_names) n.clear();
+    for (auto& n : functional_names)
+        n.clear();
     text_table.assign(1, text_item{});
     text_backup.assign(1, text_item{});
     rectangle_table.assign(2, rectangle_item{});
     rectangle_state.assign(2, rectangle_item{});
     cable_table.assign(1, cable_item{});
     title = title_block{};
-    for (auto& t : tag_names) t.clear();
+    for (auto& t : tag_names)
+        t.clear();
     author_word = 0;
     reserved.fill(0);
     reserved_tail = 0;
@@ -121,12 +154,14 @@ void compact_conductors(schematic& s) {
         // with the others.
         int write = 1;
         for (int read = 1; read <= max_conductor; ++read) {
-            const bool blank_gap = read <= count && (t[read].start_point == 0 || t[read].end_point == 0);
+            const bool blank_gap =
+                read <= count && (t[read].start_point == 0 || t[read].end_point == 0);
             if (blank_gap) continue;
             if (write != read) t[write] = t[read];
             ++write;
         }
-        for (; write <= max_conductor; ++write) t[write] = conductor{};
+        for (; write <= max_conductor; ++write)
+            t[write] = conductor{};
     }
     s.conductor_count = highest_conductor_row(t);
 }

@@ -31,8 +31,8 @@ enum document_mode_value : int {
 
 // One cell of the placement grid. Texts are UTF-8, at most their stored length.
 struct cell {
-    int symbol = -1;      // index into the symbol table; -1 empty; 200 and above custom
-    int orientation = -1; // 0 horizontal, 1 vertical, -1 empty
+    int symbol = -1;                  // index into the symbol table; -1 empty; 200 and above custom
+    int orientation = -1;             // 0 horizontal, 1 vertical, -1 empty
     std::array<int, 9> cell_values{}; // [1..8] connection positions as drawn; [0] unused
     int instance = 0;
     std::string functional_name; // String*5: prefix (2) + number (3)
@@ -80,7 +80,7 @@ struct text_item {
     int flag = -1;    // -1 when unset
     double x = 0, y = 0, size1 = 0, size2 = 0;
     float rotation = 0;
-    std::string font; // String*30
+    std::string font;                        // String*30
     int bold = 0, underline = 0, italic = 0; // -1 true
     int kind = 0;
     bool operator==(const text_item&) const = default;

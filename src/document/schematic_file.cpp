@@ -20,7 +20,9 @@ constexpr std::size_t off_name = 2, off_title = 32, off_comments = 82, off_first
 constexpr std::size_t cell_length = 33;
 constexpr int record_conductors = 101; // conductors 0..100 live in the record
 
-int cell_entry(int folio, int column, int row) { return folio + 3 * column + 48 * row; }
+int cell_entry(int folio, int column, int row) {
+    return folio + 3 * column + 48 * row;
+}
 
 std::string folio_place(int f, int c, int r) {
     return "folio " + std::to_string(f + 1) + ", colonne " + std::to_string(c + 1) + ", ligne " +
@@ -32,7 +34,8 @@ std::string folio_place(int f, int c, int r) {
 void write_cell(record_writer& w, const cell& c) {
     w.i16(static_cast<std::int16_t>(c.symbol));
     w.i16(static_cast<std::int16_t>(c.orientation));
-    for (int v : c.cell_values) w.i16(static_cast<std::int16_t>(v));
+    for (int v : c.cell_values)
+        w.i16(static_cast<std::int16_t>(v));
     w.i16(static_cast<std::int16_t>(c.instance));
     w.text(c.functional_name, 5);
     w.i16(static_cast<std::int16_t>(c.rank));
@@ -43,7 +46,8 @@ cell read_cell(record_reader& r) {
     cell c;
     c.symbol = r.i16();
     c.orientation = r.i16();
-    for (int& v : c.cell_values) v = r.i16();
+    for (int& v : c.cell_values)
+        v = r.i16();
     c.instance = r.i16();
     c.functional_name = r.text(5);
     c.rank = r.i16();
@@ -53,21 +57,27 @@ cell read_cell(record_reader& r) {
 
 void write_black_box(record_writer& w, const black_box& b) {
     w.i16(static_cast<std::int16_t>(b.side));
-    for (int v : b.pin_used) w.i16(static_cast<std::int16_t>(v));
-    for (const auto& t : b.pin_label) w.text(t, 3);
+    for (int v : b.pin_used)
+        w.i16(static_cast<std::int16_t>(v));
+    for (const auto& t : b.pin_label)
+        w.text(t, 3);
     w.text(b.title, 25);
     w.i16(static_cast<std::int16_t>(b.outside));
-    for (const auto& t : b.cable_name) w.text(t, 5);
+    for (const auto& t : b.cable_name)
+        w.text(t, 5);
 }
 
 black_box read_black_box(record_reader& r) {
     black_box b;
     b.side = r.i16();
-    for (int& v : b.pin_used) v = r.i16();
-    for (auto& t : b.pin_label) t = r.text(3);
+    for (int& v : b.pin_used)
+        v = r.i16();
+    for (auto& t : b.pin_label)
+        t = r.text(3);
     b.title = r.text(25);
     b.outside = r.i16();
-    for (auto& t : b.cable_name) t = r.text(5);
+    for (auto& t : b.cable_name)
+        t = r.text(5);
     return b;
 }
 
@@ -129,8 +139,10 @@ bytes encode_rectangle(const rectangle_item& q) {
     w.f64(q.y);
     w.f64(q.width);
     w.f64(q.height);
-    for (auto v : q.longs) w.i32(v);
-    for (int v : q.ints) w.i16(static_cast<std::int16_t>(v));
+    for (auto v : q.longs)
+        w.i32(v);
+    for (int v : q.ints)
+        w.i16(static_cast<std::int16_t>(v));
     return w.record();
 }
 
@@ -140,20 +152,24 @@ rectangle_item decode_rectangle(record_reader r) {
     q.y = r.f64();
     q.width = r.f64();
     q.height = r.f64();
-    for (auto& v : q.longs) v = r.i32();
-    for (int& v : q.ints) v = r.i16();
+    for (auto& v : q.longs)
+        v = r.i32();
+    for (int& v : q.ints)
+        v = r.i16();
     return q;
 }
 
 bytes encode_conductor(const conductor& c) {
     record_writer w(80);
-    for (int k = 0; k < 20; ++k) w.f32(c.column(k));
+    for (int k = 0; k < 20; ++k)
+        w.f32(c.column(k));
     return w.record();
 }
 
 conductor decode_conductor(record_reader r) {
     conductor c;
-    for (int k = 0; k < 20; ++k) c.set_column(k, r.f32());
+    for (int k = 0; k < 20; ++k)
+        c.set_column(k, r.f32());
     return c;
 }
 
@@ -196,8 +212,8 @@ void check_cell(cell& c, int f, int col, int row, read_report& report) {
     }
     for (int k = 1; k <= 8; ++k)
         if (c.cell_values[k] < 0 || c.cell_values[k] > 16) {
-            report.dropped.push_back(where + " : point de connexion " + std::to_string(c.cell_values[k]) +
-                                     " ignoré");
+            report.dropped.push_back(where + " : point de connexion " +
+                                     std::to_string(c.cell_values[k]) + " ignoré");
             c.cell_values[k] = 0;
         }
     if (c.instance < 0 || c.instance > max_instance) {
@@ -219,7 +235,9 @@ void check_text(text_item& t, std::size_t index, read_report& report) {
     t.size1 = finite_or_zero(t.size1, changed);
     t.size2 = finite_or_zero(t.size2, changed);
     t.rotation = static_cast<float>(finite_or_zero(t.rotation, changed));
-    if (changed) report.dropped.push_back("texte " + std::to_string(index) + " : valeur non numérique remise à 0");
+    if (changed)
+        report.dropped.push_back("texte " + std::to_string(index) +
+                                 " : valeur non numérique remise à 0");
 }
 
 void check_rectangle(rectangle_item& q, std::size_t index, read_report& report) {
@@ -228,7 +246,9 @@ void check_rectangle(rectangle_item& q, std::size_t index, read_report& report) 
     q.y = finite_or_zero(q.y, changed);
     q.width = finite_or_zero(q.width, changed);
     q.height = finite_or_zero(q.height, changed);
-    if (changed) report.dropped.push_back("cadre " + std::to_string(index) + " : valeur non numérique remise à 0");
+    if (changed)
+        report.dropped.push_back("cadre " + std::to_string(index) +
+                                 " : valeur non numérique remise à 0");
 }
 
 // A stored name: blanks and characters of code 0 (read past the end of a file) trimmed.
@@ -291,13 +311,15 @@ bytes encode_document_record(const schematic& s) {
             w.f32(s.conductor_table[n].column(k));
         }
     w.seek(off_names);
-    for (int n = 0; n < record_conductors; ++n) w.text(s.functional_names[n], 30);
+    for (int n = 0; n < record_conductors; ++n)
+        w.text(s.functional_names[n], 30);
     w.seek(off_tail);
     w.i16(s.reserved_tail);
     return w.record();
 }
 
-void decode_document_record(std::span<const std::uint8_t> record, schematic& s, read_report& report) {
+void decode_document_record(std::span<const std::uint8_t> record, schematic& s,
+                            read_report& report) {
     record_reader r(record);
     s.author_word = r.i16();
     s.title.name = r.text(30);
@@ -326,14 +348,16 @@ void decode_document_record(std::span<const std::uint8_t> record, schematic& s, 
         s.conductor_table[n] = c;
     }
     r.seek(off_names);
-    for (int n = 0; n < record_conductors; ++n) s.functional_names[n] = stored_name(r.text(30));
+    for (int n = 0; n < record_conductors; ++n)
+        s.functional_names[n] = stored_name(r.text(30));
     r.seek(off_tail);
     s.reserved_tail = r.i16();
 }
 
 family_image encode_family(schematic& s) {
     compact_conductors(s);
-    for (int n = 0; n < record_conductors; ++n) s.conductor_table[n].colour = 0;
+    for (int n = 0; n < record_conductors; ++n)
+        s.conductor_table[n].colour = 0;
 
     family_image img;
     img.main = encode_document_record(s);
@@ -356,32 +380,35 @@ family_image encode_family(schematic& s) {
 
     auto table_file = [](std::size_t length, std::size_t count, auto encode) {
         record_file f(length);
-        for (std::size_t i = 0; i < count; ++i) f.write(static_cast<std::int64_t>(i + 1), encode(i));
+        for (std::size_t i = 0; i < count; ++i)
+            f.write(static_cast<std::int64_t>(i + 1), encode(i));
         return f.contents();
     };
     if (s.cable_table.size() > 1)
-        img.sides[side_cables] = table_file(31, s.cable_table.size(),
-                                            [&](std::size_t i) { return encode_cable(s.cable_table[i]); });
+        img.sides[side_cables] = table_file(31, s.cable_table.size(), [&](std::size_t i) {
+            return encode_cable(s.cable_table[i]);
+        });
     if (s.text_table.size() > 1)
-        img.sides[side_texts] = table_file(331, s.text_table.size(),
-                                           [&](std::size_t i) { return encode_text(s.text_table[i]); });
+        img.sides[side_texts] = table_file(
+            331, s.text_table.size(), [&](std::size_t i) { return encode_text(s.text_table[i]); });
     if (s.rectangle_table.size() > 2)
-        img.sides[side_rectangles] = table_file(
-            54, s.rectangle_table.size(), [&](std::size_t i) { return encode_rectangle(s.rectangle_table[i]); });
+        img.sides[side_rectangles] = table_file(54, s.rectangle_table.size(), [&](std::size_t i) {
+            return encode_rectangle(s.rectangle_table[i]);
+        });
 
     // Conductors 100 and above, when there are more than 100 conductors (conductor 100 is
     // then in both places; the side file's copy wins on reading).
     if (s.conductor_count > 99) {
         const auto n = static_cast<std::size_t>(s.conductor_count - 99);
         if (n > 1)
-            img.sides[side_conductors] = table_file(80, n, [&](std::size_t i) {
-                return encode_conductor(s.conductor_table[100 + i]);
-            });
+            img.sides[side_conductors] = table_file(
+                80, n, [&](std::size_t i) { return encode_conductor(s.conductor_table[100 + i]); });
     }
 
     // Names 101.., up to the first blank one.
     std::size_t nnames = 0;
-    while (101 + nnames < functional_name_count && !trim(s.functional_names[101 + nnames]).empty()) ++nnames;
+    while (101 + nnames < functional_name_count && !trim(s.functional_names[101 + nnames]).empty())
+        ++nnames;
     if (nnames > 0)
         img.sides[side_names] = table_file(30, nnames, [&](std::size_t i) {
             record_writer w(30);
@@ -418,9 +445,10 @@ void write_family(const fs::path& main, family_kind kind, const family_image& im
     for (int i = 0; i < side_file_count; ++i) {
         const fs::path target = side_file_path(main, static_cast<side_file>(i), kind);
         const auto& spec = side_file_specs()[i];
-        const fs::path wanted = target.parent_path() /
-                                (target.filename().string().substr(0, target.filename().string().size() - 3) +
-                                 (kind == family_kind::exo ? spec.exo_suffix : spec.sch_suffix));
+        const fs::path wanted =
+            target.parent_path() /
+            (target.filename().string().substr(0, target.filename().string().size() - 3) +
+             (kind == family_kind::exo ? spec.exo_suffix : spec.sch_suffix));
         if (image.sides[i]) {
             // An existing file in another letter case is replaced by the suffix as written.
             if (target != wanted) steps.push_back({target, std::nullopt, {}, {}});
@@ -503,12 +531,13 @@ schematic read_schematic(const fs::path& main, read_report& report) {
     decode_document_record(mainf.read(1), s, report);
     if (mainf.size_in_bytes() < document_record_length) {
         // A cut file: what lies past its end is not a drawing, whatever zeros read as.
-        report.dropped.push_back("fichier tronqué : " + std::to_string(mainf.size_in_bytes()) + " octets sur " +
-                                 std::to_string(document_record_length));
+        report.dropped.push_back("fichier tronqué : " + std::to_string(mainf.size_in_bytes()) +
+                                 " octets sur " + std::to_string(document_record_length));
         for (int f = 0; f < folio_count; ++f)
             for (int c = 0; c < grid_columns; ++c)
                 for (int row = 0; row < grid_rows; ++row)
-                    if (off_cells + cell_length * (cell_entry(f, c, row) + 1) > mainf.size_in_bytes())
+                    if (off_cells + cell_length * (cell_entry(f, c, row) + 1) >
+                        mainf.size_in_bytes())
                         s.cell_grid[f][c][row] = cell{};
     }
 
@@ -532,7 +561,8 @@ schematic read_schematic(const fs::path& main, read_report& report) {
             const int col = r.i16(), row = r.i16(), folio = r.i16();
             if (folio < 0 || folio >= folio_count || col < 0 || col >= grid_columns || row < 0 ||
                 row >= grid_rows) {
-                report.dropped.push_back("boîte noire " + std::to_string(k) + " hors de la grille, ignorée");
+                report.dropped.push_back("boîte noire " + std::to_string(k) +
+                                         " hors de la grille, ignorée");
                 continue;
             }
             s.black_box_grid[folio][col][row] = read_black_box(r);
@@ -541,7 +571,8 @@ schematic read_schematic(const fs::path& main, read_report& report) {
     if (auto f = side(side_cables)) {
         const auto n = side_record_count(*f);
         s.cable_table.clear();
-        for (std::int64_t k = 1; k <= n; ++k) s.cable_table.push_back(decode_cable(record_reader(f->read(k))));
+        for (std::int64_t k = 1; k <= n; ++k)
+            s.cable_table.push_back(decode_cable(record_reader(f->read(k))));
         if (s.cable_table.empty()) s.cable_table.resize(1);
     }
     if (auto f = side(side_texts)) {
@@ -569,12 +600,14 @@ schematic read_schematic(const fs::path& main, read_report& report) {
         for (std::int64_t k = 1; k <= n; ++k) {
             const std::int64_t number = 99 + k;
             if (number > max_conductor) {
-                report.dropped.push_back("conducteurs au-delà de " + std::to_string(max_conductor) + " ignorés");
+                report.dropped.push_back("conducteurs au-delà de " + std::to_string(max_conductor) +
+                                         " ignorés");
                 break;
             }
             conductor c = decode_conductor(record_reader(f->read(k)));
             if (!conductor_usable(c)) {
-                report.dropped.push_back("conducteur " + std::to_string(number) + " illisible, ignoré");
+                report.dropped.push_back("conducteur " + std::to_string(number) +
+                                         " illisible, ignoré");
                 c = conductor{};
             }
             s.conductor_table[number] = c;

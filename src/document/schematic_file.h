@@ -18,8 +18,15 @@ inline constexpr std::size_t document_record_length = 29684;
 
 enum class family_kind { sch, exo };
 
-enum side_file : int { side_black_boxes, side_cables, side_texts, side_rectangles,
-                       side_conductors, side_names, side_file_count };
+enum side_file : int {
+    side_black_boxes,
+    side_cables,
+    side_texts,
+    side_rectangles,
+    side_conductors,
+    side_names,
+    side_file_count
+};
 
 struct side_file_spec {
     const char* sch_suffix;
@@ -75,6 +82,7 @@ schematic read_schematic(const std::filesystem::path& main, read_report& report)
 
 // The document record alone, both ways (the main file's record 1).
 bytes encode_document_record(const schematic& s);
-void decode_document_record(std::span<const std::uint8_t> record, schematic& s, read_report& report);
+void decode_document_record(std::span<const std::uint8_t> record, schematic& s,
+                            read_report& report);
 
 } // namespace pelor

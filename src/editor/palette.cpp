@@ -60,7 +60,15 @@ std::optional<demo_button> demo_button_for(const symbol_definition& def) {
     if (mode == 0) {
         demo_button b;
         switch (def.sub_kind) {
-        case 0: case 2: case 10: case 11: case 12: case 13: case 14: case 19: case 22:
+        case 0:
+        case 2:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 14:
+        case 19:
+        case 22:
             b = {215, true};
             break;
         default:
@@ -72,9 +80,22 @@ std::optional<demo_button> demo_button_for(const symbol_definition& def) {
         return b;
     }
     switch (mode) {
-    case 1: case 6: case 7: case 10: case 11: case 16: case 17: case 18: case 19: case 25: case 26:
+    case 1:
+    case 6:
+    case 7:
+    case 10:
+    case 11:
+    case 16:
+    case 17:
+    case 18:
+    case 19:
+    case 25:
+    case 26:
         return demo_button{215, true};
-    case 3: case 5: case 13: case 51:
+    case 3:
+    case 5:
+    case 13:
+    case 51:
         return demo_button{249, false};
     default:
         return std::nullopt;
@@ -92,13 +113,22 @@ demo_step demonstration_step(const symbol_definition& def, int state) {
         return demo_step{};
     };
     switch (def.behaviour_mode) {
-    case 6: case 16:
+    case 6:
+    case 16:
         return pick({{0, 1, 1, 1, 213}, {1, 2, 2, 2, 214}, {2, 0, 0, 0, 215}});
-    case 7: case 14: case 17: case 20:
-        return pick({{0, 3, 1, 3, 213}, {1, 4, 2, 4, 214}, {2, 1, 3, 1, 218}, {3, 2, 4, 2, 219}, {4, 0, 0, 0, 215}});
+    case 7:
+    case 14:
+    case 17:
+    case 20:
+        return pick({{0, 3, 1, 3, 213},
+                     {1, 4, 2, 4, 214},
+                     {2, 1, 3, 1, 218},
+                     {3, 2, 4, 2, 219},
+                     {4, 0, 0, 0, 215}});
     case 9:
         return pick({{0, 1, 1, 5, 220}, {1, 0, 0, 0, 215}});
-    case 10: case 11: {
+    case 10:
+    case 11: {
         const bool kr = trim(def.name_prefixes[0]).rfind("KR", 0) == 0;
         return pick({{0, 1, 1, kr ? 0 : 1, 220}, {1, 0, 0, 0, 215}});
     }
@@ -111,14 +141,16 @@ demo_step demonstration_step(const symbol_definition& def, int state) {
     }
     case 19:
         return pick({{0, 1, 1, 0, 216}, {1, 2, 2, 0, 217}, {2, 0, 0, 0, 215}});
-    case 25: case 26:
+    case 25:
+    case 26:
         return pick({{0, 2, 1, 0, 216}, {1, 1, 2, 0, 217}, {2, 0, 0, 0, 215}});
     default:
         return pick({{0, 1, 1, 0, 220}, {1, 0, 0, 0, 215}});
     }
 }
 
-std::optional<preview_change> preview_press(const symbol_definition& def, int state, bool left_button) {
+std::optional<preview_change> preview_press(const symbol_definition& def, int state,
+                                            bool left_button) {
     const int mode = def.behaviour_mode;
     if (mode != 0 && mode != 11 && mode != 13) return std::nullopt;
     const int k = def.sub_kind;

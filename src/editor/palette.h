@@ -17,9 +17,9 @@ struct library_page {
 };
 
 // One page per section of the menu file, filled in two passes (sections below 100 first,
-// then 100 and above), enabled entries only, never the end record or blank entries; then the custom page (caption `custom_caption`)
-// when the custom library was read to its end: every entry 200..400 of section 200, the
-// end record last.
+// then 100 and above), enabled entries only, never the end record or blank entries; then the custom
+// page (caption `custom_caption`) when the custom library was read to its end: every entry 200..400
+// of section 200, the end record last.
 std::vector<library_page> build_library_pages(const std::vector<symbol_definition>& table,
                                               const library_menu_file& menu, bool custom_ok,
                                               const std::string& custom_caption);
@@ -48,9 +48,9 @@ struct demo_step {
     bool draws = false; // a state not listed for the mode draws nothing
     int etat = 0;       // state drawn
     int state_after = 0;
-    int sound = 0;      // sound wanted, 0..6
-    int caption = 0;    // message number
-    int flashing = 0;   // +1 starts the flashing timer, -1 stops it
+    int sound = 0;    // sound wanted, 0..6
+    int caption = 0;  // message number
+    int flashing = 0; // +1 starts the flashing timer, -1 stops it
 };
 // One click of the demonstration button from `state`.
 demo_step demonstration_step(const symbol_definition& def, int state);
@@ -61,7 +61,8 @@ struct preview_change {
     int etat = 0;
     int state = 0;
 };
-std::optional<preview_change> preview_press(const symbol_definition& def, int state, bool left_button);
+std::optional<preview_change> preview_press(const symbol_definition& def, int state,
+                                            bool left_button);
 std::optional<preview_change> preview_release(const symbol_definition& def, int state);
 
 } // namespace pelor

@@ -73,7 +73,9 @@ void canvas_view::set_geometry(double width_mm, double height_mm, int zoom) {
 }
 
 namespace {
-int snap(int value, int max) { return static_cast<int>(vb_fix(std::clamp(value, 0, std::max(0, max)) / 10.0)) * 10; }
+int snap(int value, int max) {
+    return static_cast<int>(vb_fix(std::clamp(value, 0, std::max(0, max)) / 10.0)) * 10;
+}
 } // namespace
 
 bool canvas_view::set_h(int value) {

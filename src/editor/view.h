@@ -36,12 +36,12 @@ cell_ref world_to_cell(double x, double y, int current_folio, bool dragging = fa
 
 // The zoom steps and their font sizes (points).
 inline constexpr int zoom_steps[] = {100, 150, 200, 250, 300, 350};
-int zoom_index(int zoom); // -1 when not a step
+int zoom_index(int zoom);               // -1 when not a step
 int next_zoom(int zoom, int direction); // the neighbouring step; the same zoom at the ends
 
 // Scroll state of the canvas. The viewport size is given in screen millimetres.
 class canvas_view {
-public:
+  public:
     int zoom() const { return zoom_; }
     double scale() const { return zoom_ / 100.0; }
     int h_value() const { return h_; }
@@ -75,7 +75,7 @@ public:
     };
     visible_range visible() const;
 
-private:
+  private:
     int zoom_ = 150;
     double width_mm_ = 300, height_mm_ = 200;
     int h_ = 0, v_ = 0;

@@ -30,8 +30,8 @@ struct drawing_set {
 // Indices of the params slots.
 enum symbol_param : int {
     param_rated_voltage = 0,
-    param_name_x = 1,       // functional-name place, horizontal: x of the label's centre
-    param_name_y = 2,       // functional-name place, horizontal: y of the label's top
+    param_name_x = 1, // functional-name place, horizontal: x of the label's centre
+    param_name_y = 2, // functional-name place, horizontal: y of the label's top
     param_library_section = 3,
     param_name_v_right = 4, // vertical: distance from the cell centre to the label's right end
     param_name_v_y = 5,     // vertical: y offset of the label's vertical centre
@@ -41,13 +41,13 @@ enum symbol_param : int {
 };
 
 struct symbol_definition {
-    std::array<std::string, 4> texts;                    // 4 x String*10
-    std::array<std::array<float, 3>, 4> text_places{};  // (i,1) x, (i,2) y of text i's centre
-    std::string description;                             // String*30; "FIN" ends a library
-    std::array<std::string, 11> name_prefixes;           // 11 x String*2
-    std::array<drawing_set, 3> sets{};                   // rest, first and second active state
-    std::array<std::string, 17> terminal_labels;         // String*2 by position 1..16
-    std::array<int, 17> connection_list{};               // positions 1..16, first 0 ends
+    std::array<std::string, 4> texts;                  // 4 x String*10
+    std::array<std::array<float, 3>, 4> text_places{}; // (i,1) x, (i,2) y of text i's centre
+    std::string description;                           // String*30; "FIN" ends a library
+    std::array<std::string, 11> name_prefixes;         // 11 x String*2
+    std::array<drawing_set, 3> sets{};                 // rest, first and second active state
+    std::array<std::string, 17> terminal_labels;       // String*2 by position 1..16
+    std::array<int, 17> connection_list{};             // positions 1..16, first 0 ends
     int behaviour_mode = 0;
     int sub_kind = 0;
     int default_preset = 0;

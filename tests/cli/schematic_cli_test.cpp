@@ -23,7 +23,8 @@ run_result run_cli(const std::string& args) {
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        out.append(buf.data(), n);
     const int status = pclose(p);
     return {WEXITSTATUS(status), out};
 }
@@ -59,9 +60,9 @@ TEST(SchematicCli, DumpShowsTheSchematicFieldByField) {
     const auto r = run_cli("dump " + (dir / "plan.sch").string());
     ASSERT_EQ(r.status, 0) << r.out;
     for (const char* expected :
-         {"\"title\": \"Télérupteur\"", "\"folio\": 1", "\"symbol_description\": \"", "\"functional_name\": \"KM001\"",
-          "\"cell_values\": [5, 6, 0, 0, 0, 0, 0, 0]", "\"conductor_count\": 101",
-          "\"number\": 101", "\"name\": \"Nom cent un\""})
+         {"\"title\": \"Télérupteur\"", "\"folio\": 1", "\"symbol_description\": \"",
+          "\"functional_name\": \"KM001\"", "\"cell_values\": [5, 6, 0, 0, 0, 0, 0, 0]",
+          "\"conductor_count\": 101", "\"number\": 101", "\"name\": \"Nom cent un\""})
         EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
 }
 
@@ -69,7 +70,9 @@ TEST(SchematicCli, ConvertWritesTheOtherFamilyThroughTheSave) {
     temp_dir dir;
     schematic s = sample();
     save_schematic(dir / "plan.sch", s);
-    ASSERT_EQ(run_cli("convert " + (dir / "plan.sch").string() + " " + (dir / "ex.exo").string()).status, 0);
+    ASSERT_EQ(
+        run_cli("convert " + (dir / "plan.sch").string() + " " + (dir / "ex.exo").string()).status,
+        0);
     EXPECT_TRUE(fs::exists(dir / "ex.LIX"));
     EXPECT_TRUE(fs::exists(dir / "ex.NOX"));
     EXPECT_EQ(test::read_bytes(dir / "ex.exo"), test::read_bytes(dir / "plan.sch"));

@@ -33,7 +33,8 @@ TEST(Codepage, CharactersOutsideTheCodePageBecomeQuestionMarks) {
 
 TEST(Codepage, EveryByteSurvivesARoundTrip) {
     std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    for (int b = 0; b < 256; ++b)
+        all += static_cast<char>(b);
     EXPECT_EQ(utf8_to_cp1252(cp1252_to_utf8(all)), all);
 }
 
@@ -43,7 +44,8 @@ TEST(Codepage, FixedFieldsArePaddedAndCutInCharacters) {
     EXPECT_EQ(encode_fixed("", 3), "   ");
     EXPECT_EQ(fit_fixed("KMé12", 3), "KMé");
     EXPECT_EQ(fit_fixed("é", 3), "é  ");
-    EXPECT_EQ(decode_fixed(encode_fixed("Moteur à 2 vitesses", 30)), "Moteur à 2 vitesses           ");
+    EXPECT_EQ(decode_fixed(encode_fixed("Moteur à 2 vitesses", 30)),
+              "Moteur à 2 vitesses           ");
 }
 
 TEST(Codepage, TrimmingRemovesBlanksOnly) {

@@ -61,14 +61,16 @@ TEST(FileErrors, OperatingSystemErrorsMapToTheProgramNumbers) {
                           {ENOSPC, 61}, {EMFILE, 57}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.errno_value);
-        EXPECT_EQ(file_error_code_of(std::error_code(c.errno_value, std::generic_category())), c.code);
+        EXPECT_EQ(file_error_code_of(std::error_code(c.errno_value, std::generic_category())),
+                  c.code);
     }
 }
 
 TEST(FileErrors, EachNumberHasItsMessage) {
     message_table m;
-    std::istringstream in(utf8_to_cp1252("ID_211\nErreur n° \nID_212\n lors de l'accès.\nID_228\nAccès refusé\n"
-                          "ID_229\nDisque pas prêt\nID_230\nPériphérique absent\nID_231\nNom incorrect\n"));
+    std::istringstream in(utf8_to_cp1252(
+        "ID_211\nErreur n° \nID_212\n lors de l'accès.\nID_228\nAccès refusé\n"
+        "ID_229\nDisque pas prêt\nID_230\nPériphérique absent\nID_231\nNom incorrect\n"));
     m.read_messages(in, 1, 700);
     EXPECT_EQ(file_error_text(70, m), "Accès refusé");
     EXPECT_EQ(file_error_text(71, m), "Disque pas prêt");

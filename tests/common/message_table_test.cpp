@@ -29,10 +29,10 @@ TEST(MessageTable, KeyLinesAndTheirTexts) {
                         "huit\r\n"
                         "id_9\r\n"
                         "neuf\r\n");
-    EXPECT_EQ(m.message(5), "Texte cinq");            // words after the number are ignored
-    EXPECT_EQ(m.message(6), "  texte non rogné  ");   // the text is taken unchanged
-    EXPECT_EQ(m.message(7), "");                      // an empty text is a text
-    EXPECT_EQ(m.message(9), "");                      // the key is case-sensitive
+    EXPECT_EQ(m.message(5), "Texte cinq");          // words after the number are ignored
+    EXPECT_EQ(m.message(6), "  texte non rogné  "); // the text is taken unchanged
+    EXPECT_EQ(m.message(7), "");                    // an empty text is a text
+    EXPECT_EQ(m.message(9), "");                    // the key is case-sensitive
     EXPECT_EQ(m.message(0), "");
     EXPECT_EQ(m.message(12345), "");
     // "  ID_8  " is a key line, but its number is read from the untrimmed line less its

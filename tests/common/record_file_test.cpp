@@ -16,7 +16,8 @@ TEST(RecordFile, RecordsSitAtTheirOffsetsAndExtendTheFile) {
     EXPECT_EQ(f.read(3), (bytes{1, 2, 3, 4}));
     f.write(1, bytes{9}); // short data is zero-padded to the record
     f.save(dir / "r.dat");
-    EXPECT_EQ(test::read_bytes(dir / "r.dat"), std::string("\x09\0\0\0\0\0\0\0\x01\x02\x03\x04", 12));
+    EXPECT_EQ(test::read_bytes(dir / "r.dat"),
+              std::string("\x09\0\0\0\0\0\0\0\x01\x02\x03\x04", 12));
 
     const record_file back = record_file::load(dir / "r.dat", 4);
     EXPECT_EQ(back.read(3), (bytes{1, 2, 3, 4}));
@@ -90,7 +91,8 @@ TEST(RecordFile, FailedSaveLeavesWhatWasThereAndNoTemporary) {
     EXPECT_THROW(f.save(dir / "a.dat"), file_error);
     EXPECT_EQ(test::read_bytes(dir / "a.dat" / "inside"), "keep");
     int entries = 0;
-    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path())) ++entries;
+    for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator(dir.path()))
+        ++entries;
     EXPECT_EQ(entries, 1);
 }
 

@@ -36,7 +36,8 @@ TEST(ShippedMessages, TheCaptionsTheProgramBuildsWith) {
     for (int n : {101, 102, 103, 106, 108, 109, 110, 112, 118, 119, 134, 146, 147})
         EXPECT_NE(m.message(n).find('&'), std::string::npos) << n;
     // Every file error has its text.
-    for (int n : {211, 212, 228, 229, 230, 231, 235, 236}) EXPECT_FALSE(m.message(n).empty()) << n;
+    for (int n : {211, 212, 228, 229, 230, 231, 235, 236})
+        EXPECT_FALSE(m.message(n).empty()) << n;
     // Texts the program compares with data stay exactly as the design quotes them.
     EXPECT_EQ(m.message(113).rfind("Dupliquer la sélection", 0), 0u);
 }
@@ -61,7 +62,8 @@ TEST(ShippedModels, NamedFrenchModelsOfTwoColumns) {
         EXPECT_LE(m.rows, 13);
         EXPECT_FALSE(trim(m.name).empty());
         for (int r = 0; r < m.rows; ++r)
-            for (int c = 0; c < 2; ++c) EXPECT_GT(m.cells[r * 2 + c], 0) << r << ',' << c;
+            for (int c = 0; c < 2; ++c)
+                EXPECT_GT(m.cells[r * 2 + c], 0) << r << ',' << c;
     }
     EXPECT_EQ(t.models[t.loaded + 1], decode_macro(bytes(macro_record_length, 0)));
 }

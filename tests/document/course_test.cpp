@@ -9,7 +9,8 @@ namespace fs = std::filesystem;
 
 TEST(Courses, FoldersWithADescriptionInNameOrder) {
     temp_dir home;
-    for (const char* d : {"B10", "B2", "A", "sans", "avec.point"}) fs::create_directory(home / d);
+    for (const char* d : {"B10", "B2", "A", "sans", "avec.point"})
+        fs::create_directory(home / d);
     write_course_description(home / "B10", {"Cours", "Dix"});
     write_course_description(home / "B2", {"Cours", "Deux"});
     write_course_description(home / "A", {"Cours indisponible", "Électrotechnique"});

@@ -25,7 +25,8 @@ symbol_definition custom(const std::string& description, float x) {
 std::vector<symbol_definition> installation(const std::vector<symbol_definition>& symbols) {
     std::vector<symbol_definition> table(trazel_table_size, blank_symbol());
     int j = custom_first_entry;
-    for (const auto& s : symbols) table[j++] = s;
+    for (const auto& s : symbols)
+        table[j++] = s;
     table[j] = make_end_record();
     return table;
 }
@@ -64,7 +65,8 @@ TEST(CustomSymbols, WrittenOncePerSymbolAndMatchedElsewhere) {
     EXPECT_EQ(fs::file_size(dir / "PLAN201.syp"), symbol_record_length);
 
     // Elsewhere the same symbol sits at 204: both cells are renumbered to it.
-    auto there = installation({custom("A", 1), custom("B", 2), custom("C", 4), custom("D", 5), relay});
+    auto there =
+        installation({custom("A", 1), custom("B", 2), custom("C", 4), custom("D", 5), relay});
     EXPECT_TRUE(restore_custom_symbols(dir / "PLAN.sch", s, there).empty());
     EXPECT_EQ(s.at(0, 1, 1).symbol, 204);
     EXPECT_EQ(s.at(2, 5, 5).symbol, 204);

@@ -33,9 +33,9 @@ TEST(FileNames, OpeningNeedsAnAllowedExtension) {
         bool allowed;
     };
     const Case cases[] = {
-        {"a.sch", "*.sch", true},       {"a.SCH", "*.sch", true},  {"a.Sch", "*.sch", false},
-        {"a.exo", "*.sch", false},      {"a.exo", "*.exo;*.sch", true},
-        {"a.SCH", "*.exo;*.sch", true}, {"sch", "*.sch", false},   {"a.sch ", "*.sch", false},
+        {"a.sch", "*.sch", true},  {"a.SCH", "*.sch", true},       {"a.Sch", "*.sch", false},
+        {"a.exo", "*.sch", false}, {"a.exo", "*.exo;*.sch", true}, {"a.SCH", "*.exo;*.sch", true},
+        {"sch", "*.sch", false},   {"a.sch ", "*.sch", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,7 +8,9 @@ using pelor::test::temp_dir;
 
 namespace {
 // What a zero record reads as.
-macro_model zero_model() { return decode_macro(bytes(macro_record_length, 0)); }
+macro_model zero_model() {
+    return decode_macro(bytes(macro_record_length, 0));
+}
 
 macro_model model(int columns, int rows, const std::string& name, int end_mark = 0) {
     macro_model m;
@@ -16,14 +18,16 @@ macro_model model(int columns, int rows, const std::string& name, int end_mark =
     m.rows = rows;
     m.name = name;
     m.end_mark = end_mark;
-    for (int i = 0; i < columns * rows; ++i) m.cells[i] = 191;
+    for (int i = 0; i < columns * rows; ++i)
+        m.cells[i] = 191;
     return m;
 }
 
 void write_models(const std::filesystem::path& file, const std::vector<macro_model>& models) {
     record_file f(macro_record_length);
     int k = 1;
-    for (const auto& m : models) f.write(k++, encode_macro(m));
+    for (const auto& m : models)
+        f.write(k++, encode_macro(m));
     f.save(file);
 }
 } // namespace

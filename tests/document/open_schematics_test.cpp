@@ -27,7 +27,8 @@ schematic titled(const std::string& title) {
 
 std::vector<int> numbers(const open_schematics& o) {
     std::vector<int> v;
-    for (const auto& e : o.entries()) v.push_back(e.number);
+    for (const auto& e : o.entries())
+        v.push_back(e.number);
     return v;
 }
 
@@ -104,7 +105,8 @@ TEST(OpenSchematics, ClosingDeletesOnlyItsOwnFiles) {
         test::write_bytes(h.dir / "Temp" / f, "x");
     delete_working_copy(h.path(), 1);
     std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(h.dir / "Temp")) left.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(h.dir / "Temp"))
+        left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"temp12.NOM", "temp12.tmp", "temp12203.syp"}));
     EXPECT_EQ(list_working_copies(h.path()), (std::vector<int>{12}));

@@ -26,8 +26,9 @@ TEST(Preferences, AbsentLinesKeepTheDesignStates) {
 
 TEST(Preferences, EveryKeywordAnyOrder) {
     temp_dir dir;
-    write_ini(dir / "pelor.ini", "photonon\nzoom\n 175 \nsonnon\nmargeoui\nphotoperso\ngrillenon\n"
-                                 "nomennon\nequinon\npointnon\nbornenon\nchrononon\nGRILLEOUI\ninconnu\n");
+    write_ini(dir / "pelor.ini",
+              "photonon\nzoom\n 175 \nsonnon\nmargeoui\nphotoperso\ngrillenon\n"
+              "nomennon\nequinon\npointnon\nbornenon\nchrononon\nGRILLEOUI\ninconnu\n");
     preferences p;
     std::string name, first;
     read_preferences(dir / "pelor.ini", p, name, first);
@@ -37,7 +38,8 @@ TEST(Preferences, EveryKeywordAnyOrder) {
     EXPECT_EQ(p.photo_type, 2);
     EXPECT_FALSE(p.photos);
     EXPECT_FALSE(p.grid); // keywords are case-sensitive
-    EXPECT_FALSE(p.nomenclature || p.equipotentials || p.connection_points || p.terminal_numbers || p.chronogram);
+    EXPECT_FALSE(p.nomenclature || p.equipotentials || p.connection_points || p.terminal_numbers ||
+                 p.chronogram);
 }
 
 TEST(Preferences, NameDefaultsFillOnlyBlankFields) {
@@ -67,9 +69,10 @@ TEST(Preferences, WritingKeepsTheNameLinesOfTheFile) {
     p.name_default = "autre"; // not written: the file's line wins
     write_preferences(dir / "pelor.ini", p);
     const std::string text = test::read_bytes(dir / "pelor.ini");
-    EXPECT_EQ(cp1252_to_utf8(text), "blanc\r\ngrilleoui\r\nsonoui\r\nnomenoui\r\nequioui\r\npointoui\r\n"
-                                    "borneoui\r\nmargenon\r\nzoom\r\n250\r\nnom\r\nDurand\r\nprénom\r\n"
-                                    "Élise\r\nchronooui\r\nphotoindus\r\nphotooui\r\nfin\r\n");
+    EXPECT_EQ(cp1252_to_utf8(text),
+              "blanc\r\ngrilleoui\r\nsonoui\r\nnomenoui\r\nequioui\r\npointoui\r\n"
+              "borneoui\r\nmargenon\r\nzoom\r\n250\r\nnom\r\nDurand\r\nprénom\r\n"
+              "Élise\r\nchronooui\r\nphotoindus\r\nphotooui\r\nfin\r\n");
 
     // Changing the name defaults keeps every other line.
     write_name_defaults(dir / "pelor.ini", " Petit ", "Léa");

@@ -22,7 +22,8 @@ conductor wire(int from, int to, float folio = 0) {
     c.end_instance = static_cast<float>(to);
     c.end_point = 2;
     c.start_folio = c.end_folio = folio;
-    for (int i = 0; i < 12; ++i) c.vertices[i] = static_cast<float>(from * 10 + i) + 0.5f;
+    for (int i = 0; i < 12; ++i)
+        c.vertices[i] = static_cast<float>(from * 10 + i) + 0.5f;
     c.colour = 255;
     return c;
 }
@@ -53,7 +54,8 @@ schematic full_schematic(int conductors) {
     b.title = "Variateur de vitesse     "; // 25 characters
     b.outside = -1;
     b.cable_name[0] = "W1   ";
-    for (int i = 1; i <= conductors; ++i) s.conductor_table[i] = wire(i, i + 1, static_cast<float>(i % 3));
+    for (int i = 1; i <= conductors; ++i)
+        s.conductor_table[i] = wire(i, i + 1, static_cast<float>(i % 3));
     s.conductor_count = conductors;
     s.functional_names[1] = "Contacteur de ligne";
     s.functional_names[100] = "Cent";
@@ -124,7 +126,7 @@ TEST(SchematicFile, RoundTripIsByteExact) {
     EXPECT_EQ(bb.cable_name[8], "     ");
     EXPECT_EQ(back.conductor_count, 101);
     EXPECT_EQ(back.conductor_table[101].start_instance, 101);
-    EXPECT_EQ(back.conductor_table[50].colour, 0);   // reset in the record
+    EXPECT_EQ(back.conductor_table[50].colour, 0);    // reset in the record
     EXPECT_EQ(back.conductor_table[101].colour, 255); // kept in the side file
     EXPECT_EQ(back.functional_names[1], "Contacteur de ligne");
     EXPECT_EQ(back.functional_names[101], "Cent un");
@@ -169,7 +171,8 @@ TEST(SchematicFile, ConductorOneHundredFromTheSideFileWins) {
     record_file lig = record_file::load(dir / "a.LIG", 80);
     record_writer w(80);
     conductor c = wire(100, 300);
-    for (int k = 0; k < 20; ++k) w.f32(c.column(k));
+    for (int k = 0; k < 20; ++k)
+        w.f32(c.column(k));
     lig.write(1, w.record());
     lig.save(dir / "a.LIG");
     read_report report;
@@ -235,15 +238,16 @@ TEST(SchematicFile, DamagedValuesAreDroppedNotStored) {
     auto putf = [&](std::size_t off, float v) {
         std::uint32_t u;
         std::memcpy(&u, &v, 4);
-        for (int i = 0; i < 4; ++i) rec[off + i] = static_cast<std::uint8_t>(u >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            rec[off + i] = static_cast<std::uint8_t>(u >> (8 * i));
     };
     const std::size_t cell_km = 1148 + 33 * (0 + 3 * 3 + 48 * 4);
-    put16(cell_km, 9999);                                          // symbol out of range
+    put16(cell_km, 9999); // symbol out of range
     const std::size_t cell_kt = 1148 + 33 * (2 + 3 * 14 + 48 * 9);
-    put16(cell_kt + 2, 7);                                         // orientation 7
-    put16(cell_kt + 4 + 2 * 3, 40);                                // connection position 40
+    put16(cell_kt + 2, 7);          // orientation 7
+    put16(cell_kt + 4 + 2 * 3, 40); // connection position 40
     putf(18572 + 4 * (2 + 101 * 5), std::numeric_limits<float>::quiet_NaN()); // conductor 2 vertex
-    putf(18572 + 4 * (3 + 101 * 1), 5000);                         // conductor 3 start instance
+    putf(18572 + 4 * (3 + 101 * 1), 5000); // conductor 3 start instance
     main.write(1, rec);
     main.save(dir / "a.sch");
     // A black box outside the grid.
@@ -305,6 +309,7 @@ TEST(SchematicFile, FailedSaveLeavesThePreviousFamily) {
     EXPECT_EQ(after.substr(0, document_record_length), before.substr(0, document_record_length));
     EXPECT_EQ(fs::file_size(dir / "a.LIG"), 160u);
     int entries = 0;
-    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++entries;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path()))
+        ++entries;
     EXPECT_EQ(entries, 6); // a.sch and BNO CAB REC LIG NOM
 }

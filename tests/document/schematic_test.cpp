@@ -33,14 +33,16 @@ TEST(Schematic, StartsEmptyWithTheDocumentedShapes) {
 
 TEST(Schematic, ConductorColumnsInStoredOrder) {
     conductor c;
-    for (int k = 0; k < 20; ++k) c.set_column(k, static_cast<float>(k + 1));
+    for (int k = 0; k < 20; ++k)
+        c.set_column(k, static_cast<float>(k + 1));
     EXPECT_EQ(c.equipotential, 1);
     EXPECT_EQ(c.end_point, 5);
     EXPECT_EQ(c.vertices[0], 6);
     EXPECT_EQ(c.vertices[11], 17);
     EXPECT_EQ(c.colour, 18);
     EXPECT_EQ(c.end_folio, 20);
-    for (int k = 0; k < 20; ++k) EXPECT_EQ(c.column(k), k + 1);
+    for (int k = 0; k < 20; ++k)
+        EXPECT_EQ(c.column(k), k + 1);
 }
 
 TEST(Compaction, NoConductorAtAllGivesMinusOne) {
@@ -53,7 +55,7 @@ TEST(Compaction, NoConductorAtAllGivesMinusOne) {
 TEST(Compaction, SelfJoinedConductorDisappearsAndTheRestMovesUp) {
     schematic s;
     s.conductor_table[1] = wire(1, 2, 3, 4);
-    s.conductor_table[2] = wire(5, 6, 5, 6);    // a point joined to itself
+    s.conductor_table[2] = wire(5, 6, 5, 6); // a point joined to itself
     s.conductor_table[3] = wire(7, 8, 9, 10);
     s.conductor_table[4] = wire(5, 6, 5, 6, 1); // same point, other folio: kept
     s.conductor_table[4].end_folio = 2;
@@ -90,7 +92,8 @@ TEST(Compaction, IncompleteConductorsGoAndTheOrderIsKept) {
 
 TEST(Compaction, CompleteTableIsLeftAlone) {
     schematic s;
-    for (int i = 1; i <= 400; ++i) s.conductor_table[i] = wire(static_cast<float>(i), 1, 1000, 2);
+    for (int i = 1; i <= 400; ++i)
+        s.conductor_table[i] = wire(static_cast<float>(i), 1, 1000, 2);
     const auto before = s.conductor_table;
     compact_conductors(s);
     EXPECT_EQ(s.conductor_count, 400);

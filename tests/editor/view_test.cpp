@@ -11,10 +11,13 @@ TEST(CellMapping, WorldToCell) {
         cell_ref expected;
     };
     const Case cases[] = {
-        {5, 5, 2, {0, 0, 0}},        {149.9, 99.9, 0, {0, 14, 9}}, {155, 50, 2, {0, 14, 5}},  // gap right of folio 1
-        {-3, 20, 2, {0, 0, 2}},      {-10, 20, 2, {0, 0, 2}},      {165, 5, 0, {1, 0, 0}},
-        {315, 5, 0, {1, 14, 0}},     {320, 5, 0, {2, 0, 0}},       {475, 5, 0, {2, 14, 0}},   // gap right of folio 3
-        {480, 5, 1, {1, 48, 0}},     {-20, 5, 1, {1, -2, 0}},      {50, -30, 0, {0, 5, 0}},   // row clamped
+        {5, 5, 2, {0, 0, 0}},     {149.9, 99.9, 0, {0, 14, 9}},
+        {155, 50, 2, {0, 14, 5}}, // gap right of folio 1
+        {-3, 20, 2, {0, 0, 2}},   {-10, 20, 2, {0, 0, 2}},
+        {165, 5, 0, {1, 0, 0}},   {315, 5, 0, {1, 14, 0}},
+        {320, 5, 0, {2, 0, 0}},   {475, 5, 0, {2, 14, 0}}, // gap right of folio 3
+        {480, 5, 1, {1, 48, 0}},  {-20, 5, 1, {1, -2, 0}},
+        {50, -30, 0, {0, 5, 0}}, // row clamped
         {50, 250, 0, {0, 5, 9}},
     };
     for (const auto& c : cases) {
@@ -46,7 +49,7 @@ TEST(CanvasView, ZoomKeepsTheFractionOfTheScrollRange) {
     v.set_geometry(300, 150, 100); // 300 x 150 world units visible
     EXPECT_EQ(v.h_max(), 180);
     EXPECT_EQ(v.v_max(), 0);
-    EXPECT_TRUE(v.set_h(90)); // half way
+    EXPECT_TRUE(v.set_h(90));      // half way
     v.set_geometry(300, 150, 200); // 150 x 75 visible
     EXPECT_EQ(v.h_max(), 330);
     EXPECT_EQ(v.h_value(), 160); // 0.5 x 330 = 165, snapped down to 160

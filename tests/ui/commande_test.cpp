@@ -19,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-macro_model zero_model() { return decode_macro(bytes(macro_record_length, 0)); }
+macro_model zero_model() {
+    return decode_macro(bytes(macro_record_length, 0));
+}
 
 // A program home with the shipped message file and models, and one course.
 struct home_fixture {
@@ -69,7 +71,8 @@ TEST(Commande, LoadsAnEmptySchematicWithTheCaptionsOfTheMessages) {
     ASSERT_EQ(tabs->count(), 1);
     EXPECT_EQ(tabs->tabData(0).toString(), "A1");
     EXPECT_EQ(tabs->tabText(0).toStdString(), h.messages.message(337) + "1");
-    EXPECT_EQ(w.action(QStringLiteral("schem(0)"))->text().toStdString(), h.messages.message(336) + "1");
+    EXPECT_EQ(w.action(QStringLiteral("schem(0)"))->text().toStdString(),
+              h.messages.message(336) + "1");
     // Empty live tables; the shipped models are loaded.
     EXPECT_EQ(w.document().conductor_count, -1);
     EXPECT_EQ(w.document().at(0, 0, 0).symbol, -1);

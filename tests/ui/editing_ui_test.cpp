@@ -5,10 +5,10 @@
 #include "document/open_schematics.h"
 #include "editor/instances.h"
 #include "editor/placing.h"
+#include "simulator/simulation.h"
 #include "test_support.h"
 #include "ui/editor/canvas.h"
 #include "ui/editor/nomfonc_dialog.h"
-#include "simulator/simulation.h"
 #include "ui/frame/commande.h"
 #include "ui/symbols/palette_widget.h"
 
@@ -35,13 +35,16 @@ struct shipped_home {
     scripted_prompt prompt;
     trazel_context ctx{messages, state, prompt, nullptr, nullptr, {}};
     shipped_home() {
-        for (const char* f : {"texte.rst", "biblio.sym", "biblio1.aid", "Macrocop.mac", "pelor.ini"})
+        for (const char* f :
+             {"texte.rst", "biblio.sym", "biblio1.aid", "Macrocop.mac", "pelor.ini"})
             fs::copy_file(fs::path(PELOR_TEST_HOME) / f, dir / f);
         fs::create_directory(dir / "Temp");
         fs::create_directory(dir / "perso");
-        fs::copy_file(fs::path(PELOR_TEST_HOME) / "perso" / "bibliop.sym", dir / "perso" / "bibliop.sym");
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "perso" / "bibliop.sym",
+                      dir / "perso" / "bibliop.sym");
         fs::create_directory(dir / "cours");
-        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su", dir / "cours" / "bibli.su");
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su",
+                      dir / "cours" / "bibli.su");
         messages.read_messages(dir / "texte.rst", 1, 700);
         state.home = dir.path();
         state.course_directory = dir / "cours";
@@ -204,7 +207,8 @@ TEST(EditingUi, RubberBandSelectionDeleteAndOccupiedCells) {
 
     // A rubber band round both lamps, then "Effacer la sélection".
     canvas_picture* pic = w.canvas().picture();
-    const QPoint from = pic->world_to_pixel({12, 12}).toPoint(), to = pic->world_to_pixel({58, 38}).toPoint();
+    const QPoint from = pic->world_to_pixel({12, 12}).toPoint(),
+                 to = pic->world_to_pixel({58, 38}).toPoint();
     QTest::mousePress(pic, Qt::LeftButton, {}, from);
     QTest::mouseMove(pic, to);
     QTest::mouseRelease(pic, Qt::LeftButton, {}, to);

@@ -87,7 +87,8 @@ TEST(FilesUi, SaveAsThenOpenAgainInASecondSchematic) {
     w.document().at(0, 2, 3).functional_name = "KM002";
     ASSERT_TRUE(w.save_schematic_as(true));
     read_report report;
-    EXPECT_EQ(read_schematic(h.dir / "travail" / "plan.sch", report).at(0, 2, 3).functional_name, "KM002");
+    EXPECT_EQ(read_schematic(h.dir / "travail" / "plan.sch", report).at(0, 2, 3).functional_name,
+              "KM002");
 
     // "Nouveau", then open plan.sch: a third entry, and the file comes back as it was.
     w.new_schematic();
@@ -120,7 +121,8 @@ TEST(FilesUi, DialogRefusesNamesAsTheRulesSay) {
     answer_dialog(d, h.dir / "travail", "absent.sch");
     EXPECT_FALSE(d.run());
     ASSERT_FALSE(h.prompt.log.empty());
-    EXPECT_EQ(h.prompt.log.back().text, h.messages.message(449) + "absent.sch" + h.messages.message(450));
+    EXPECT_EQ(h.prompt.log.back().text,
+              h.messages.message(449) + "absent.sch" + h.messages.message(450));
     EXPECT_EQ(h.prompt.log.back().title, h.messages.message(290));
 
     // Opening a name with an extension the pattern does not allow.
@@ -166,7 +168,8 @@ TEST(FilesUi, FailedSaveSaysWhyKeepsTheTablesAndAsksAgain) {
     EXPECT_FALSE(w.save_schematic_as(false));
     EXPECT_TRUE(second);
     bool error_shown = false;
-    for (const auto& s : h.prompt.log) error_shown |= s.text == h.messages.message(228);
+    for (const auto& s : h.prompt.log)
+        error_shown |= s.text == h.messages.message(228);
     EXPECT_TRUE(error_shown);
     EXPECT_EQ(w.document().at(1, 4, 4).symbol, 5);
     EXPECT_TRUE(w.schematics().active().file.empty());
@@ -182,7 +185,8 @@ TEST(FilesUi, WorkingCopiesLeftByAnEarlierRunComeBack) {
     Commande w(h.ctx);
     w.recover_working_copies();
     std::vector<int> numbers;
-    for (const auto& e : w.schematics().entries()) numbers.push_back(e.number);
+    for (const auto& e : w.schematics().entries())
+        numbers.push_back(e.number);
     EXPECT_EQ(numbers, (std::vector<int>{1, 2, 5}));
     EXPECT_EQ(w.schematics().active_number(), 5);
     EXPECT_EQ(trim(w.document().title.title), "cinq");
@@ -213,7 +217,8 @@ TEST(FilesUi, TitleBlockDialogFollowsTheModeAndKeepsNameDefaults) {
         EXPECT_FALSE(c.findChild<QLineEdit*>(QStringLiteral("Texte3"))->isEnabled());
         EXPECT_FALSE(c.findChild<QPlainTextEdit*>(QStringLiteral("Texte4"))->isEnabled());
         EXPECT_TRUE(c.findChild<QLineEdit*>(QStringLiteral("Texte1"))->isEnabled());
-        EXPECT_EQ(c.findChild<QLineEdit*>(QStringLiteral("Texte1"))->text(), ""); // no default in mode 1
+        EXPECT_EQ(c.findChild<QLineEdit*>(QStringLiteral("Texte1"))->text(),
+                  ""); // no default in mode 1
     }
     {
         Cartouche c(h.messages, mode_normal, tb, prefs, changed);

@@ -24,7 +24,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-symbol_definition sym(const std::string& description, int mode, int section, const std::string& prefix) {
+symbol_definition sym(const std::string& description, int mode, int section,
+                      const std::string& prefix) {
     symbol_definition d = blank_symbol();
     d.description = fit_fixed(description, 30);
     d.behaviour_mode = mode;
@@ -51,7 +52,8 @@ struct library_home {
         record_file lib(symbol_record_length);
         int k = 1;
         lib.write(k++, encode_symbol(sym("Moteur deux vitesses", 7, 1, "M ")));
-        for (int i = 1; i < 20; ++i) lib.write(k++, encode_symbol(sym("Symbole " + std::to_string(i), 0, 1, "S ")));
+        for (int i = 1; i < 20; ++i)
+            lib.write(k++, encode_symbol(sym("Symbole " + std::to_string(i), 0, 1, "S ")));
         lib.write(k++, encode_symbol(sym("Lampe", 0, 2, "H ")));
         lib.write(k++, encode_symbol(sym("Lampe orange", 0, 120, "H ")));
         lib.write(k++, encode_symbol(make_end_record()));
@@ -67,10 +69,12 @@ struct library_home {
         menu.codes[0][0] = "1  ";
         menu.codes[1][0] = "2  ";
         menu.codes[1][1] = "120";
-        for (int i = 0; i < 22; ++i) menu.enable_flags[i] = 1;
+        for (int i = 0; i < 22; ++i)
+            menu.enable_flags[i] = 1;
         write_menu(dir / "bibli.su", menu);
         record_file help(help_record_length);
-        help.write(1, encode_help({"Un moteur à deux vitesses.", "Tourne en petite et grande vitesse."}));
+        help.write(
+            1, encode_help({"Un moteur à deux vitesses.", "Tourne en petite et grande vitesse."}));
         help.save(dir / "biblio1.aid");
         state.home = dir.path();
         state.course_directory = dir.path();
@@ -88,10 +92,12 @@ TEST(LibraryUi, MenuPagesAndPalette) {
     QApplication::processEvents();
     ASSERT_EQ(w.pages().size(), 3u); // two sections and the custom page
     EXPECT_EQ(w.action(QStringLiteral("biblio2(1)"))->text(), "Commutateurs / inter.");
-    EXPECT_EQ(w.action(QStringLiteral("biblio2(2)"))->text().toStdString(), h.messages.message(221));
+    EXPECT_EQ(w.action(QStringLiteral("biblio2(2)"))->text().toStdString(),
+              h.messages.message(221));
     EXPECT_TRUE(w.action(QStringLiteral("biblio2(0)"))->isChecked());
     const QString title = w.menu(QStringLiteral("biblio"))->title();
-    EXPECT_TRUE(title.startsWith(QString::fromStdString(h.messages.message(147)) + "Moteurs ")) << title.toStdString();
+    EXPECT_TRUE(title.startsWith(QString::fromStdString(h.messages.message(147)) + "Moteurs "))
+        << title.toStdString();
 
     palette_widget& p = w.palette_panel();
     p.picture()->repaint();
@@ -126,7 +132,8 @@ TEST(LibraryUi, RightClickOpensTheDescriptionAndDemonstrates) {
     description_panel& panel = w.symbol_panel();
     ASSERT_TRUE(panel.isVisible());
     EXPECT_EQ(w.armed_symbol(), -1);
-    EXPECT_EQ(panel.findChild<QPlainTextEdit*>(QStringLiteral("Texte1"))->toPlainText(), "Un moteur à deux vitesses.");
+    EXPECT_EQ(panel.findChild<QPlainTextEdit*>(QStringLiteral("Texte1"))->toPlainText(),
+              "Un moteur à deux vitesses.");
     EXPECT_EQ(panel.findChild<QLabel*>(QStringLiteral("Etiquette4"))->text(), "M KA ");
     std::vector<std::string> captions;
     std::vector<int> etats;

@@ -10,11 +10,16 @@ namespace pelor {
 namespace {
 QMessageBox::Icon to_qt(prompt_icon icon) {
     switch (icon) {
-    case prompt_icon::information: return QMessageBox::Information;
-    case prompt_icon::question: return QMessageBox::Question;
-    case prompt_icon::warning: return QMessageBox::Warning;
-    case prompt_icon::critical: return QMessageBox::Critical;
-    default: return QMessageBox::NoIcon;
+    case prompt_icon::information:
+        return QMessageBox::Information;
+    case prompt_icon::question:
+        return QMessageBox::Question;
+    case prompt_icon::warning:
+        return QMessageBox::Warning;
+    case prompt_icon::critical:
+        return QMessageBox::Critical;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 

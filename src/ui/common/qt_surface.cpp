@@ -4,13 +4,13 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
-#include <QStaticText>
-#include <map>
-#include <unordered_map>
-#include <tuple>
 #include <QPainterPath>
+#include <QStaticText>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <tuple>
+#include <unordered_map>
 
 namespace pelor {
 
@@ -224,7 +224,8 @@ double QtSurface::text_width(std::string_view text) const {
     auto it = widths.find(key);
     if (it == widths.end()) {
         if (widths.size() > 20000) widths.clear();
-        it = widths.emplace(std::move(key), metrics_.horizontalAdvance(qs(std::string(text)))).first;
+        it =
+            widths.emplace(std::move(key), metrics_.horizontalAdvance(qs(std::string(text)))).first;
     }
     return it->second * scale_;
 }
@@ -236,7 +237,8 @@ double QtSurface::text_height(std::string_view) const {
 void QtSurface::text(double x, double y, std::string_view text, rgb_colour colour, int rotation) {
     if (text.empty() || !finite({x, y}) || scale_ <= 0) return;
     const QTransform t = painter_.worldTransform();
-    if (t.type() <= QTransform::TxScale && t.m11() > 0 && std::abs(t.m11() - t.m22()) < 1e-9 * t.m11()) {
+    if (t.type() <= QTransform::TxScale && t.m11() > 0 &&
+        std::abs(t.m11() - t.m22()) < 1e-9 * t.m11()) {
         // A plain scale (screen, images, printer): the text is set at its device size, so
         // that the glyph cache serves it instead of drawing outlines under a transform.
         const double device_em = font_.size * t.m11();

@@ -11,8 +11,8 @@
 #include "common/surface.h"
 
 #include <QFont>
-#include <QPen>
 #include <QFontMetricsF>
+#include <QPen>
 #include <QString>
 #include <QTransform>
 

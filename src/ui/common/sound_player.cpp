@@ -3,8 +3,8 @@
 #include "common/file_lookup.h"
 #include "ui/common/qt_text.h"
 
-#include <QEventLoop>
 #include <QAudioDevice>
+#include <QEventLoop>
 #include <QMediaDevices>
 #include <QSoundEffect>
 #include <QTimer>

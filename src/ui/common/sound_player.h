@@ -13,7 +13,7 @@ namespace pelor {
 
 class sound_player : public QObject {
     Q_OBJECT
-public:
+  public:
     enum class mode { wait, async, loop };
     explicit sound_player(std::filesystem::path home, QObject* parent = nullptr);
     ~sound_player() override;
@@ -22,7 +22,7 @@ public:
     void play(const std::string& name, mode m);
     void stop();
 
-private:
+  private:
     std::filesystem::path home_;
     QSoundEffect* effect_ = nullptr;
 };

@@ -24,7 +24,8 @@ void grey_out(QWidget* w) {
 
 Cartouche::Cartouche(const message_table& m, int document_mode, title_block& tb, preferences& prefs,
                      bool& defaults_changed, QWidget* parent)
-    : QDialog(parent), tb_(tb), prefs_(prefs), defaults_changed_(defaults_changed), mode_(document_mode) {
+    : QDialog(parent), tb_(tb), prefs_(prefs), defaults_changed_(defaults_changed),
+      mode_(document_mode) {
     setObjectName(QStringLiteral("Cartouche"));
     setWindowTitle(qs(application_title + m.message(406)));
     setModal(true);
@@ -69,7 +70,8 @@ Cartouche::Cartouche(const message_table& m, int document_mode, title_block& tb,
         grey_out(title_);
         grey_out(comments_);
     } else if (mode_ == mode_exercise_file) {
-        for (QWidget* w : std::initializer_list<QWidget*>{name_, first_name_, title_, comments_}) grey_out(w);
+        for (QWidget* w : std::initializer_list<QWidget*>{name_, first_name_, title_, comments_})
+            grey_out(w);
     }
 
     connect(name_, &QLineEdit::textEdited, this, [this] { defaults_changed_ = true; });

@@ -15,15 +15,15 @@ namespace pelor {
 
 class Cartouche : public QDialog {
     Q_OBJECT
-public:
+  public:
     // `defaults_changed` is the flag that tells the preferences to keep a new name default.
-    Cartouche(const message_table& messages, int document_mode, title_block& tb,
-              preferences& prefs, bool& defaults_changed, QWidget* parent = nullptr);
+    Cartouche(const message_table& messages, int document_mode, title_block& tb, preferences& prefs,
+              bool& defaults_changed, QWidget* parent = nullptr);
 
     // Stores the boxes into the title block (the OK button).
     void store();
 
-private:
+  private:
     title_block& tb_;
     preferences& prefs_;
     bool& defaults_changed_;

@@ -119,7 +119,8 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
     right->addWidget(title_button_);
     grid->addLayout(right, 0, 2);
 
-    for (const auto& d : drive_list()) drives_->addItem(qpath(d), qpath(d));
+    for (const auto& d : drive_list())
+        drives_->addItem(qpath(d), qpath(d));
 
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& t) { ok_->setEnabled(!t.isEmpty()); });
@@ -143,7 +144,9 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
     });
     connect(title_button_, &QPushButton::clicked, this, [this] {
         if (on_title_block) on_title_block();
-        if (current_) show_preview(*current_, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+        if (current_)
+            show_preview(*current_, QDateTime::currentDateTime().toString(
+                                        QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     });
 
     // The user's own folder to begin with; afterwards the dialog stays where it was left.
@@ -157,9 +160,13 @@ void ouvrirfichier::set_directory(const fs::path& dir) {
     if (fs::is_directory(dir, ec)) directory_ = dir;
 }
 
-void ouvrirfichier::set_file_name(const std::string& name) { name_->setText(qs(name)); }
+void ouvrirfichier::set_file_name(const std::string& name) {
+    name_->setText(qs(name));
+}
 
-std::string ouvrirfichier::file_name() const { return ss(name_->text()); }
+std::string ouvrirfichier::file_name() const {
+    return ss(name_->text());
+}
 
 bool ouvrirfichier::run() {
     activate();
@@ -169,7 +176,8 @@ bool ouvrirfichier::run() {
 }
 
 void ouvrirfichier::clear_preview() {
-    for (QLabel* l : {preview_title_, preview_name_, preview_first_name_, preview_date_}) l->clear();
+    for (QLabel* l : {preview_title_, preview_name_, preview_first_name_, preview_date_})
+        l->clear();
 }
 
 void ouvrirfichier::show_preview(const title_block& tb, const QString& date) {
@@ -184,7 +192,8 @@ void ouvrirfichier::activate() {
     refresh_lists();
     if (save_mode_) {
         if (current_)
-            show_preview(*current_, QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+            show_preview(*current_, QDateTime::currentDateTime().toString(
+                                        QStringLiteral("dd/MM/yyyy hh:mm:ss")));
         title_button_->setVisible(true);
     } else {
         title_button_->setVisible(false);
@@ -218,7 +227,8 @@ void ouvrirfichier::refresh_lists() {
     std::sort(dirs.begin(), dirs.end());
     const QIcon file_icon = style()->standardIcon(QStyle::SP_FileIcon);
     const QIcon folder_icon = style()->standardIcon(QStyle::SP_DirIcon);
-    for (const auto& f : files) files_->addItem(new QListWidgetItem(file_icon, qs(f)));
+    for (const auto& f : files)
+        files_->addItem(new QListWidgetItem(file_icon, qs(f)));
     if (directory_.has_parent_path() && directory_ != directory_.root_path()) {
         auto* up = new QListWidgetItem(style()->standardIcon(QStyle::SP_FileDialogToParent),
                                        QStringLiteral(".."), folders_);
@@ -237,7 +247,8 @@ void ouvrirfichier::change_directory(const fs::path& dir) {
     // A folder that cannot be listed is reported as the drive errors are.
     fs::directory_iterator probe(target, ec);
     if (ec) {
-        prompt_.inform(file_error_text(file_error_code_of(ec), m_), prompt_icon::warning, application_title);
+        prompt_.inform(file_error_text(file_error_code_of(ec), m_), prompt_icon::warning,
+                       application_title);
         return;
     }
     directory_ = target;
@@ -278,22 +289,26 @@ void ouvrirfichier::accept_clicked() {
             return;
         }
         bool listed = false;
-        for (int i = 0; i < files_->count(); ++i) listed |= ss(files_->item(i)->text()) == name;
+        for (int i = 0; i < files_->count(); ++i)
+            listed |= ss(files_->item(i)->text()) == name;
         if (!listed) {
             prompt_.inform(m_.message(449) + name + m_.message(450), prompt_icon::warning, title);
             return;
         }
     } else {
         const std::string fixed = save_file_name(name, pattern_);
-        const std::string e = pattern_.size() >= 4 ? pattern_.substr(pattern_.size() - 4) : pattern_;
+        const std::string e =
+            pattern_.size() >= 4 ? pattern_.substr(pattern_.size() - 4) : pattern_;
         if (fixed == e) {
             prompt_.inform(m_.message(446) + fixed, prompt_icon::warning, title);
             return;
         }
         name_->setText(qs(fixed));
         bool listed = false;
-        for (int i = 0; i < files_->count(); ++i) listed |= ss(files_->item(i)->text()) == fixed;
-        if (listed && !prompt_.ask_yes_no(m_.message(447) + fixed, prompt_icon::question, m_.message(448)))
+        for (int i = 0; i < files_->count(); ++i)
+            listed |= ss(files_->item(i)->text()) == fixed;
+        if (listed &&
+            !prompt_.ask_yes_no(m_.message(447) + fixed, prompt_icon::question, m_.message(448)))
             return;
     }
     accept();

@@ -21,7 +21,7 @@ namespace pelor {
 
 class ouvrirfichier : public QDialog {
     Q_OBJECT
-public:
+  public:
     ouvrirfichier(const message_table& messages, user_prompt& prompt, QWidget* parent = nullptr);
 
     // Set by the caller before run(): open (false) or save (true), caption, pattern
@@ -45,7 +45,7 @@ public:
     // For tests and the keyboard: the OK button's action.
     void accept_clicked();
 
-private:
+  private:
     void activate();
     void refresh_lists();
     void change_directory(const std::filesystem::path& dir);

@@ -24,7 +24,9 @@ void canvas_picture::set_source(const schematic* s, std::span<const symbol_defin
     update();
 }
 
-double canvas_picture::pixels_per_mm() const { return logicalDpiX() / 25.4; }
+double canvas_picture::pixels_per_mm() const {
+    return logicalDpiX() / 25.4;
+}
 
 world_point canvas_picture::pixel_to_world(QPointF p) const {
     const double ppu = pixels_per_mm() * view_.scale();
@@ -46,7 +48,8 @@ void canvas_picture::paintEvent(QPaintEvent*) {
     if (overlay) {
         p.save();
         p.setRenderHint(QPainter::Antialiasing, true);
-        p.setTransform(QtSurface::world_transform(view_.left(), view_.top(), pixels_per_mm() * view_.scale()));
+        p.setTransform(
+            QtSurface::world_transform(view_.left(), view_.top(), pixels_per_mm() * view_.scale()));
         overlay(p);
         p.restore();
     }
@@ -118,7 +121,8 @@ void canvas_area::sync_bars() {
 
 void canvas_area::relayout() {
     const double ppm = picture_->pixels_per_mm();
-    picture_->view().set_geometry(picture_->width() / ppm, picture_->height() / ppm, picture_->view().zoom());
+    picture_->view().set_geometry(picture_->width() / ppm, picture_->height() / ppm,
+                                  picture_->view().zoom());
     picture_->options().zoom = picture_->view().zoom();
     sync_bars();
     picture_->update();

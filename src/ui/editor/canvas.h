@@ -18,7 +18,7 @@ struct symbol_definition;
 // The picture itself: paints from the schematic and the view on each paint event.
 class canvas_picture : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit canvas_picture(QWidget* parent = nullptr);
     void set_source(const schematic* s, std::span<const symbol_definition> table);
     canvas_view& view() { return view_; }
@@ -34,7 +34,7 @@ public:
     // Drawn over the schematic, in world units (hover outlines, rubber lines, selections).
     std::function<void(QPainter&)> overlay;
 
-signals:
+  signals:
     void cell_hovered(pelor::cell_ref cell);
     // Mouse events in world units.
     void pressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers mods);
@@ -42,14 +42,14 @@ signals:
     void released(double x, double y, Qt::MouseButton button);
     void double_clicked(double x, double y);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
-private:
+  private:
     const schematic* doc_ = nullptr;
     std::span<const symbol_definition> table_;
     canvas_view view_;
@@ -60,7 +60,7 @@ private:
 // The canvas with its two scroll bars, laid out as one widget.
 class canvas_area : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit canvas_area(QWidget* parent = nullptr);
     canvas_picture* picture() const { return picture_; }
 
@@ -77,13 +77,13 @@ public:
     QScrollBar* horizontal() const { return h_; }
     QScrollBar* vertical() const { return v_; }
 
-signals:
+  signals:
     void zoom_applied(int zoom);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     void relayout();
     void sync_bars();
     canvas_picture* picture_;

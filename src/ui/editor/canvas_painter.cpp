@@ -4,12 +4,12 @@
 #include "editor/terminals.h"
 #include "symbols/symbole.h"
 
-#include <algorithm>
 #include "ui/common/qt_surface.h"
+#include <algorithm>
 
 #include <QPainter>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 
 namespace pelor {
 
@@ -28,19 +28,21 @@ void paint_grid(QtSurface& surface, const canvas_view& view) {
     for (int f = 0; f < 3; ++f) {
         const double o = folio_pitch * f;
         if (o > view.left() + view.width() || o + 150 < view.left()) continue;
-        for (int y = 0; y <= 100; y += cell_size) surface.line(o, y, o + 150, y, grey);
+        for (int y = 0; y <= 100; y += cell_size)
+            surface.line(o, y, o + 150, y, grey);
     }
     surface.set_line_style(line_style::solid);
 }
 
 // The equipotential number beside a conductor's longest segment.
-void equipotential_label(QtSurface& surface, const conductor& c, rgb_colour colour, const canvas_view& view,
-                         const canvas_options& options) {
+void equipotential_label(QtSurface& surface, const conductor& c, rgb_colour colour,
+                         const canvas_view& view, const canvas_options& options) {
     if (!options.equipotentials || options.zoom == 100 || c.equipotential == 0) return;
     const auto sizes = font_sizes_for_zoom(options.zoom);
     if (!sizes) return;
     const double world_per_point = millimetres_per_point * 100.0 / options.zoom;
-    surface.set_font(font_spec{sizes->symbol >= 8 ? "Arial" : "Small Fonts", sizes->symbol * world_per_point});
+    surface.set_font(
+        font_spec{sizes->symbol >= 8 ? "Arial" : "Small Fonts", sizes->symbol * world_per_point});
     const double H = surface.text_height("I"), W = surface.text_width("I");
     double vx[6], vy[6];
     for (int k = 0; k < 6; ++k) {
@@ -66,22 +68,27 @@ void equipotential_label(QtSurface& surface, const conductor& c, rgb_colour colo
     int rotation = 0;
     if (y1 == y2) {
         y = y1 - H + 0.15;
-        x = h > 5 ? std::min(x1, x2) + h / 2 : std::min(vx[0], vx[5]) + std::fabs(vx[0] - vx[5]) / 3 - W / 2;
+        x = h > 5 ? std::min(x1, x2) + h / 2
+                  : std::min(vx[0], vx[5]) + std::fabs(vx[0] - vx[5]) / 3 - W / 2;
     } else if (x1 == x2) {
         rotation = 90;
         x = x1 - H + 0.1;
-        y = h > 5 ? H + (y1 + y2) / 2 : std::min(vy[0], vy[5]) + std::fabs(vy[0] - vy[5]) / 1.8 - H / 2;
+        y = h > 5 ? H + (y1 + y2) / 2
+                  : std::min(vy[0], vy[5]) + std::fabs(vy[0] - vy[5]) / 1.8 - H / 2;
     } else {
         x = (x1 + x2) / 2;
         y = (y1 + y2) / 2 - H / 2;
     }
-    if (!(x > view.left() && x < view.left() + view.width() && y > view.top() && y < view.top() + view.height()))
+    if (!(x > view.left() && x < view.left() + view.width() && y > view.top() &&
+          y < view.top() + view.height()))
         return;
     const int number = static_cast<int>(c.equipotential);
-    surface.text(x, y, " " + std::to_string(number), colour == colour_black ? rgb(255, 0, 255) : colour, rotation);
+    surface.text(x, y, " " + std::to_string(number),
+                 colour == colour_black ? rgb(255, 0, 255) : colour, rotation);
 }
 
-void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view, const canvas_options& options) {
+void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view,
+                      const canvas_options& options) {
     for (int i = 1; i <= s.conductor_count && i <= max_conductor; ++i) {
         const conductor& c = s.conductor_table[i];
         if (c.start_instance == 0) continue;
@@ -98,7 +105,8 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
             y1 = std::max(y1, xy[2 * k + 1]);
         }
         // Only what can be seen is drawn.
-        if (x1 < view.left() || x0 > view.left() + view.width() || y1 < view.top() || y0 > view.top() + view.height())
+        if (x1 < view.left() || x0 > view.left() + view.width() || y1 < view.top() ||
+            y0 > view.top() + view.height())
             continue;
         surface.polyline(xy, 6, colour);
         equipotential_label(surface, c, colour, view, options);
@@ -131,14 +139,16 @@ const std::vector<world_point>& cached_junction_dots(const schematic& s) {
 
 } // namespace
 
-void paint_schematic(QPainter& painter, const schematic& s, std::span<const symbol_definition> table,
-                     const canvas_view& view, const canvas_options& options, double pixels_per_mm) {
+void paint_schematic(QPainter& painter, const schematic& s,
+                     std::span<const symbol_definition> table, const canvas_view& view,
+                     const canvas_options& options, double pixels_per_mm) {
     painter.save();
     const double ppu = pixels_per_mm * view.scale();
     painter.setTransform(QtSurface::world_transform(view.left(), view.top(), ppu));
     painter.setRenderHint(QPainter::Antialiasing, options.antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.fillRect(QRectF(view.left(), view.top(), view.width() + 1, view.height() + 1), options.background);
+    painter.fillRect(QRectF(view.left(), view.top(), view.width() + 1, view.height() + 1),
+                     options.background);
 
     QtSurface surface(painter);
     if (options.grid) paint_grid(surface, view);
@@ -154,19 +164,23 @@ void paint_schematic(QPainter& painter, const schematic& s, std::span<const symb
     font_spec terminal_spec;
     if (terminal_font) {
         const double wpp = millimetres_per_point * 100.0 / options.zoom;
-        terminal_spec = font_spec{sizes->terminal >= 8 ? "Arial" : "Small Fonts", sizes->terminal * wpp};
+        terminal_spec =
+            font_spec{sizes->terminal >= 8 ? "Arial" : "Small Fonts", sizes->terminal * wpp};
     }
     for (int f = range.first_folio; f <= range.last_folio; ++f)
         for (int col = range.first_column[f]; col < range.end_column[f]; ++col)
             for (int row = range.first_row; row <= range.last_row; ++row) {
                 const cell& c = s.cell_grid[f][col][row];
                 if (c.symbol < 0) continue;
-                const int state = c.instance >= 0 && c.instance <= max_instance ? s.instance_table[c.instance][0] : 0;
+                const int state = c.instance >= 0 && c.instance <= max_instance
+                                      ? s.instance_table[c.instance][0]
+                                      : 0;
                 // Centre within the folio; symbole adds the folio offset on the canvas.
                 symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
                         colour_black, c.orientation, c.functional_name, state, c.rank, f);
                 // Terminal strips and terminal components show their terminal numbers.
-                const bool terminals = c.functional_name.rfind("X", 0) == 0 || c.functional_name.rfind("De", 0) == 0;
+                const bool terminals =
+                    c.functional_name.rfind("X", 0) == 0 || c.functional_name.rfind("De", 0) == 0;
                 if (terminals && terminal_font && options.zoom != 100) {
                     surface.set_font(terminal_spec);
                     m_height = surface.text_height("M");

@@ -24,7 +24,8 @@ struct canvas_options {
 
 // Paints what lies in the view's world rectangle: background, grid, components through
 // symbole, conductors. The painter is in device pixels; `pixels_per_mm` is the screen's.
-void paint_schematic(QPainter& painter, const schematic& s, std::span<const symbol_definition> table,
-                     const canvas_view& view, const canvas_options& options, double pixels_per_mm);
+void paint_schematic(QPainter& painter, const schematic& s,
+                     std::span<const symbol_definition> table, const canvas_view& view,
+                     const canvas_options& options, double pixels_per_mm);
 
 } // namespace pelor

@@ -10,7 +10,7 @@ namespace pelor {
 
 class attente : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit attente(const std::filesystem::path& home, QWidget* parent = nullptr);
     // Shows the window and paints it at once.
     void show_now();

@@ -3,14 +3,14 @@
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
+#include "simulator/simulation.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
-#include "simulator/simulation.h"
 #include "ui/document/ouvrirfichier.h"
 #include "ui/editor/canvas.h"
+#include "ui/frame/attente.h"
 #include "ui/symbols/description_panel.h"
 #include "ui/symbols/palette_widget.h"
-#include "ui/frame/attente.h"
 
 #include <QAction>
 #include <QApplication>
@@ -189,8 +189,10 @@ void Commande::load() {
     build_library_menu();
 
     // 19. Names.
-    for (auto& t : doc_.tag_names) t.clear();
-    for (auto& n : doc_.functional_names) n.clear();
+    for (auto& t : doc_.tag_names)
+        t.clear();
+    for (auto& n : doc_.functional_names)
+        n.clear();
     doc_.cable_table.assign(1, cable_item{});
 
     // 22. Splash away; status empty.
@@ -203,7 +205,8 @@ void Commande::load() {
     refresh_schematic_list();
 
     comment_strip_->setPlainText(qs(doc_.title.comments));
-    comment_strip_->setVisible(mode_at_load_ == mode_exercise_by_number || mode_at_load_ == mode_exercise_file);
+    comment_strip_->setVisible(mode_at_load_ == mode_exercise_by_number ||
+                               mode_at_load_ == mode_exercise_file);
     // The nomenclature list is filled by the nomenclature, which comes with printing: until
     // then the list stays out of the way (the preference itself is kept).
     nomenclature_->setVisible(false);
@@ -249,7 +252,6 @@ void Commande::set_page_colour(const QColor& c) {
     palette_->set_background(c);
 }
 
-
 void Commande::stop_all_timers() {
     for (auto& row : doc_.instance_table)
         if (row[20] == 0) row[20] = -1;
@@ -276,7 +278,8 @@ void Commande::closeEvent(QCloseEvent* event) {
         if (simulating()) leave_simulation();
         stop_all_timers();
         if (ctx_.splash) ctx_.splash->show_now();
-        for (const auto& e : docs_.entries()) delete_working_copy(ctx_.state.home, e.number);
+        for (const auto& e : docs_.entries())
+            delete_working_copy(ctx_.state.home, e.number);
         doc_.title.first_name.clear();
         if (ctx_.splash) ctx_.splash->hide();
         ctx_.state.document_mode = mode_exercise_by_number;

@@ -48,15 +48,15 @@ struct trazel_context {
     const message_table& messages;
     session& state;
     user_prompt& prompt;
-    attente* splash = nullptr;           // may be null (tests)
-    sound_player* sounds = nullptr;      // may be null (tests)
+    attente* splash = nullptr;      // may be null (tests)
+    sound_player* sounds = nullptr; // may be null (tests)
     // Called once the window has closed and the start dialog should come back.
     std::function<void()> on_closed;
 };
 
 class Commande : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Commande(trazel_context& ctx, QWidget* parent = nullptr);
     ~Commande() override;
 
@@ -126,7 +126,7 @@ public:
     // Working copies left by an earlier run come back (once, at the first activation).
     void recover_working_copies();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
@@ -134,7 +134,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void load();
     void build_widgets();
     void build_menus();
@@ -201,8 +201,8 @@ private:
     QTimer* tick_timer_ = nullptr;  // Minuterie2: the one-second temporisation tick
     QTimer* blink_timer_ = nullptr; // Minuterie5: flashing components
     int sound_playing_ = 0;
-    temperature_panel* temperature_ = nullptr; // Image3
-    pressure_panel* pressure_ = nullptr;       // Image8
+    temperature_panel* temperature_ = nullptr;      // Image3
+    pressure_panel* pressure_ = nullptr;            // Image8
     equipotential_panel* equipotentials_ = nullptr; // Image9
 
     QTabBar* tab_strip_ = nullptr;

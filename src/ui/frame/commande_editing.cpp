@@ -34,7 +34,8 @@ void Commande::connect_canvas() {
 
 void Commande::after_edit() {
     docs_.has_content = true;
-    action(QStringLiteral("effaselec"))->setEnabled(armed_.armed() || !sel_.empty() || csel_.present());
+    action(QStringLiteral("effaselec"))
+        ->setEnabled(armed_.armed() || !sel_.empty() || csel_.present());
     palette_->picture()->set_armed(armed_.symbol);
     canvas_->picture()->update();
     // The active schematic's working copy follows every change, so that a crash loses at
@@ -46,7 +47,8 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
     mouse_ = {x, y};
     if (simulating()) {
         // The operator presses the component under the mouse.
-        if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 && (button == Qt::LeftButton || button == Qt::RightButton)) {
+        if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 &&
+            (button == Qt::LeftButton || button == Qt::RightButton)) {
             sim_->operator_action(x, y, 1, button == Qt::LeftButton ? 1 : 2);
             after_simulation_step();
         }
@@ -85,7 +87,8 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
     if (armed_.armed()) {
         const place_result r = place_armed(doc_, lib_.table, armed_, x, y, folio);
         if (r.status == edit_status::black_box_later)
-            status_->setText(QStringLiteral("Les boîtes noires se placent avec leur éditeur (à venir)."));
+            status_->setText(
+                QStringLiteral("Les boîtes noires se placent avec leur éditeur (à venir)."));
         if (r.status == edit_status::done && r.open_naming_dialog) {
             // The component already carries its starting name; the dialog lets the pupil
             // choose another (a cancel keeps it).
@@ -132,7 +135,8 @@ void Commande::canvas_moved(double x, double y, Qt::MouseButtons buttons) {
     if (!(buttons & Qt::LeftButton)) {
         status_->setText(qs(trim(hover_status_text(hover_status_at(x, y, folio), ctx_.messages))));
         const bool on_point = connection_point_at(doc_, x, y, folio).has_value();
-        canvas_->picture()->setCursor(on_point || drawing_.active() ? Qt::CrossCursor : Qt::ArrowCursor);
+        canvas_->picture()->setCursor(on_point || drawing_.active() ? Qt::CrossCursor
+                                                                    : Qt::ArrowCursor);
     }
     if (grabbed_ && (buttons & Qt::LeftButton)) {
         drag_vertex(doc_, *grabbed_, x, y);
@@ -149,7 +153,8 @@ void Commande::canvas_moved(double x, double y, Qt::MouseButtons buttons) {
 
 void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
     if (simulating()) {
-        if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 && (button == Qt::LeftButton || button == Qt::RightButton)) {
+        if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 &&
+            (button == Qt::LeftButton || button == Qt::RightButton)) {
             sim_->operator_action(x, y, 0, button == Qt::LeftButton ? 1 : 2);
             after_simulation_step();
         }
@@ -177,17 +182,24 @@ void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
         drag_from_.reset();
         if (d.columns == 0 && d.rows == 0 && d.folio == sel_.folio) return;
         const bool duplicate = action(QStringLiteral("copier"))->isChecked();
-        const move_result r = move_selection(doc_, lib_.table, sel_, d.columns, d.rows, d.folio, duplicate);
-        if (r.message) ctx_.prompt.inform(ctx_.messages.message(r.message), prompt_icon::warning, application_title);
+        const move_result r =
+            move_selection(doc_, lib_.table, sel_, d.columns, d.rows, d.folio, duplicate);
+        if (r.message)
+            ctx_.prompt.inform(ctx_.messages.message(r.message), prompt_icon::warning,
+                               application_title);
         after_edit();
     }
 }
 
 void Commande::delete_selected() {
-    if (!sel_.empty()) delete_selection(doc_, lib_.table, sel_);
-    else if (armed_.carried()) delete_carried(doc_, lib_.table, armed_);
-    else if (csel_.present()) delete_conductor(doc_, lib_.table, csel_);
-    else armed_ = armed_component{};
+    if (!sel_.empty())
+        delete_selection(doc_, lib_.table, sel_);
+    else if (armed_.carried())
+        delete_carried(doc_, lib_.table, armed_);
+    else if (csel_.present())
+        delete_conductor(doc_, lib_.table, csel_);
+    else
+        armed_ = armed_component{};
     after_edit();
 }
 
@@ -205,28 +217,31 @@ void Commande::set_orientation(int orientation) {
     palette_->picture()->set_orientation(orientation);
     if (armed_.armed()) set_armed_orientation(armed_, orientation);
     // A single selected component turns with the menu.
-    if (sel_.cells.size() == 1 && rotate_component(doc_, sel_.cells.front(), orientation)) after_edit();
+    if (sel_.cells.size() == 1 && rotate_component(doc_, sel_.cells.front(), orientation))
+        after_edit();
     canvas_->picture()->update();
 }
 
 void Commande::paint_overlay(QPainter& p) {
     QtSurface surface(p);
-    symbole_view view = symbole_view::canvas(canvas_->zoom(), action(QStringLiteral("visu_numé"))->isChecked());
+    symbole_view view =
+        symbole_view::canvas(canvas_->zoom(), action(QStringLiteral("visu_numé"))->isChecked());
     view.visible_left = canvas_->picture()->view().left();
     view.visible_width = canvas_->picture()->view().width();
     // The selection, in green.
     for (const cell_ref& c : sel_.cells) {
         const cell& x = doc_.cell_grid[c.folio][c.column][c.row];
-        symbole(surface, view, lib_.table, x.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5, colour_green,
-                x.orientation, x.functional_name, 0, x.rank, c.folio);
+        symbole(surface, view, lib_.table, x.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5,
+                colour_green, x.orientation, x.functional_name, 0, x.rank, c.folio);
     }
     // The armed or carried symbol at the cell under the mouse, in red.
     if (armed_.armed() && !band_press_) {
         const cell_ref c = canvas_->picture()->current_cell();
         if (in_edit_area(c))
-            symbole(surface, view, lib_.table, armed_.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5, colour_red,
-                    armed_.orientation, armed_.functional_name.empty() ? "-" : armed_.functional_name, 0,
-                    armed_.rank, c.folio);
+            symbole(surface, view, lib_.table, armed_.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5,
+                    colour_red, armed_.orientation,
+                    armed_.functional_name.empty() ? "-" : armed_.functional_name, 0, armed_.rank,
+                    c.folio);
     }
     // The conductor being drawn follows the mouse.
     if (drawing_.active()) {
@@ -244,12 +259,14 @@ void Commande::paint_overlay(QPainter& p) {
     // A dragged selection shows where it would land.
     if (drag_from_) {
         const int folio = canvas_->picture()->current_cell().folio;
-        const drag_offset d = offset_between(*drag_from_, world_to_cell(mouse_.x, mouse_.y, folio, true));
+        const drag_offset d =
+            offset_between(*drag_from_, world_to_cell(mouse_.x, mouse_.y, folio, true));
         const bool fits = block_fits(sel_, d);
         for (const cell_ref& c : sel_.cells) {
             const double x0 = 160.0 * d.folio + 10.0 * (c.column + d.columns);
             const double y0 = 10.0 * (c.row + d.rows);
-            surface.rectangle(x0 + 0.5, y0 + 0.5, x0 + 9.5, y0 + 9.5, fits ? colour_green : colour_red);
+            surface.rectangle(x0 + 0.5, y0 + 0.5, x0 + 9.5, y0 + 9.5,
+                              fits ? colour_green : colour_red);
         }
     }
 }

@@ -62,12 +62,14 @@ void Commande::apply_preferences() {
     check("visu_numé", prefs_.terminal_numbers);
     check("listevisu_chrono", prefs_.chronogram);
     check("VisuPhoto", prefs_.photos);
-    for (int i = 0; i < 3; ++i) check(QStringLiteral("phototype(%1)").arg(i).toUtf8().constData(), prefs_.photo_type == i);
+    for (int i = 0; i < 3; ++i)
+        check(QStringLiteral("phototype(%1)").arg(i).toUtf8().constData(), prefs_.photo_type == i);
     static const int zooms[] = {100, 150, 200, 250, 300, 350};
     for (int i = 0; i < 6; ++i) {
         QAction* a = action(QStringLiteral("zoomc(%1)").arg(i));
         // Another zoom (175...) leaves every item unticked.
-        if (a->actionGroup()) a->actionGroup()->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+        if (a->actionGroup())
+            a->actionGroup()->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
         a->setChecked(prefs_.zoom == zooms[i]);
     }
 }
@@ -105,18 +107,20 @@ void Commande::write_name_defaults_if_changed() {
 // --- messages ---------------------------------------------------------------------------------
 
 void Commande::show_file_error(int code) {
-    ctx_.prompt.inform(file_error_text(code, ctx_.messages), prompt_icon::critical, application_title);
+    ctx_.prompt.inform(file_error_text(code, ctx_.messages), prompt_icon::critical,
+                       application_title);
 }
 
 void Commande::show_read_report(const read_report& report) {
     for (const auto& e : report.errors)
-        ctx_.prompt.inform(ctx_.messages.message(211) + std::to_string(e.code) + ctx_.messages.message(212) +
-                               "\n" + e.file.string(),
+        ctx_.prompt.inform(ctx_.messages.message(211) + std::to_string(e.code) +
+                               ctx_.messages.message(212) + "\n" + e.file.string(),
                            prompt_icon::warning, application_title);
     if (!report.dropped.empty()) {
         // A damaged file: say what was left out, at most a screenful.
         std::string text = "Le fichier est endommagé ; ces éléments n'ont pas pu être repris :";
-        for (std::size_t i = 0; i < report.dropped.size() && i < 15; ++i) text += "\n- " + report.dropped[i];
+        for (std::size_t i = 0; i < report.dropped.size() && i < 15; ++i)
+            text += "\n- " + report.dropped[i];
         if (report.dropped.size() > 15)
             text += "\n(et " + std::to_string(report.dropped.size() - 15) + " autres)";
         ctx_.prompt.inform(text, prompt_icon::warning, application_title);
@@ -151,7 +155,8 @@ void Commande::refresh_schematic_list() {
     }
 
     const QSignalBlocker block(tab_strip_);
-    while (tab_strip_->count() > 0) tab_strip_->removeTab(0);
+    while (tab_strip_->count() > 0)
+        tab_strip_->removeTab(0);
     for (const auto& e : docs_.entries()) {
         const int i = tab_strip_->addTab(qs(docs_.tab_caption(e, ctx_.messages)));
         tab_strip_->setTabData(i, QStringLiteral("A%1").arg(e.number));
@@ -164,7 +169,8 @@ void Commande::after_document_change() {
     const int mode = docs_.active().mode;
     ctx_.state.document_mode = mode;
     const bool exercise_file = mode == mode_exercise_file || mode == mode_exercise_by_number;
-    action(QStringLiteral("effacer"))->setEnabled(!exercise_file && mode_at_load_ != mode_exercise_by_number);
+    action(QStringLiteral("effacer"))
+        ->setEnabled(!exercise_file && mode_at_load_ != mode_exercise_by_number);
     refresh_schematic_list();
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
@@ -227,7 +233,8 @@ bool Commande::open_schematic_file(const fs::path& p) {
 
 bool Commande::save_schematic_as(bool keep_name) {
     busy_guard busy(ctx_.state.busy);
-    doc_.text_table = doc_.text_backup.size() > doc_.text_table.size() ? doc_.text_backup : doc_.text_table;
+    doc_.text_table =
+        doc_.text_backup.size() > doc_.text_table.size() ? doc_.text_backup : doc_.text_table;
     const int mode = ctx_.state.document_mode;
     const bool exo = mode == mode_exercise_by_number || mode == mode_exercise_file;
     const std::string pattern = exo ? "*.exo" : "*.sch";
@@ -256,8 +263,10 @@ bool Commande::save_schematic_as(bool keep_name) {
             save_custom_symbols(p, doc_, lib_.table);
             save_schematic(p, doc_);
             docs_.active().file = p;
-            if (!exo) docs_.active().mode = mode_normal;
-            else if (mode != mode_exercise_by_number) docs_.active().mode = mode_exercise_file;
+            if (!exo)
+                docs_.active().mode = mode_normal;
+            else if (mode != mode_exercise_by_number)
+                docs_.active().mode = mode_exercise_file;
             break;
         } catch (const file_error& e) {
             // The previous files are untouched; the dialog comes back.
@@ -298,9 +307,10 @@ void Commande::switch_schematic(int k) {
     read_report report;
     if (!docs_.save_working_copy(doc_)) {
         // Parking failed: stay on this schematic rather than lose it.
-        ctx_.prompt.inform("La copie de travail du schéma n'a pas pu être écrite dans le dossier Temp ; "
-                           "le schéma reste affiché.",
-                           prompt_icon::warning, application_title);
+        ctx_.prompt.inform(
+            "La copie de travail du schéma n'a pas pu être écrite dans le dossier Temp ; "
+            "le schéma reste affiché.",
+            prompt_icon::warning, application_title);
         refresh_schematic_list();
         return;
     }
@@ -311,7 +321,8 @@ void Commande::switch_schematic(int k) {
 
 void Commande::edit_title_block() {
     busy_guard busy(ctx_.state.busy);
-    Cartouche dialog(ctx_.messages, ctx_.state.document_mode, doc_.title, prefs_, defaults_changed_, this);
+    Cartouche dialog(ctx_.messages, ctx_.state.document_mode, doc_.title, prefs_, defaults_changed_,
+                     this);
     dialog.exec();
     write_name_defaults_if_changed();
     rebuild_caption();
@@ -331,7 +342,8 @@ bool Commande::ask_save_before_closing() {
                                    application_title + " " + name))
             save_schematic_as(false);
     }
-    for (const auto& e : docs_.entries()) delete_working_copy(ctx_.state.home, e.number);
+    for (const auto& e : docs_.entries())
+        delete_working_copy(ctx_.state.home, e.number);
     return true;
 }
 
@@ -348,7 +360,9 @@ void Commande::recover_working_copies() {
 
 void Commande::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (!recovered_) QMetaObject::invokeMethod(this, [this] { recover_working_copies(); }, Qt::QueuedConnection);
+    if (!recovered_)
+        QMetaObject::invokeMethod(
+            this, [this] { recover_working_copies(); }, Qt::QueuedConnection);
 }
 
 } // namespace pelor

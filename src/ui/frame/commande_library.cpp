@@ -3,8 +3,8 @@
 #include "ui/frame/commande.h"
 
 #include "common/codepage.h"
-#include "ui/common/qt_text.h"
 #include "symbols/symbol_file.h"
+#include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
 #include "ui/editor/canvas.h"
 #include "ui/symbols/description_panel.h"
@@ -39,8 +39,10 @@ void Commande::build_library_menu() {
     });
     connect(palette_->picture(), &palette_picture::pressed, this, &Commande::palette_pressed);
     panel_->play_sound = [this](int sound) { play_demo_sound(sound); };
-    if (!pages_.empty()) choose_page(0);
-    else lib->setTitle(qs(ctx_.messages.message(147)));
+    if (!pages_.empty())
+        choose_page(0);
+    else
+        lib->setTitle(qs(ctx_.messages.message(147)));
 }
 
 void Commande::choose_page(int n) {
@@ -67,7 +69,9 @@ void Commande::palette_pressed(int symbol, Qt::MouseButton button) {
     sel_ = component_selection{};
     const int orientation = action(QStringLiteral("Orienta(1)"))->isChecked() ? 1 : 0;
     const arm_result r = arm_symbol(doc_, lib_.table, symbol, orientation, armed_);
-    if (r.message) ctx_.prompt.inform(ctx_.messages.message(r.message), prompt_icon::warning, application_title);
+    if (r.message)
+        ctx_.prompt.inform(ctx_.messages.message(r.message), prompt_icon::warning,
+                           application_title);
     palette_->picture()->set_armed(armed_.symbol);
     if (armed_.armed()) action(QStringLiteral("effaselec"))->setEnabled(true);
     canvas_->picture()->update();
@@ -102,7 +106,7 @@ void Commande::resizeEvent(QResizeEvent* event) {
 
 void Commande::play_demo_sound(int sound) {
     if (!ctx_.sounds || !action(QStringLiteral("sonouinon"))->isChecked()) return;
-    static const char* const files[] = {"fin.wav", "mot2.wav", "mot3.wav", "mot4.wav",
+    static const char* const files[] = {"fin.wav", "mot2.wav",     "mot3.wav", "mot4.wav",
                                         "mot.wav", "carillon.wav", "ronfl.wav"};
     if (sound < 1 || sound > 6)
         ctx_.sounds->play(files[0], sound_player::mode::wait);

@@ -15,10 +15,10 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QListWidget>
-#include <QTabBar>
-#include <QToolButton>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
+#include <QToolButton>
 
 #include <map>
 
@@ -27,9 +27,8 @@ namespace pelor {
 namespace {
 // Items whose commands come with later parts of the program: shown, but not available.
 const char* const pending_items[] = {
-    "enregistrer", "imprim", "Apercu", "copschema", "renumeroter",
-    "folio_bornier", "copschema",
-    "Choix_photo",
+    "enregistrer", "imprim",        "Apercu",    "copschema",
+    "renumeroter", "folio_bornier", "copschema", "Choix_photo",
 };
 } // namespace
 
@@ -52,7 +51,8 @@ void Commande::build_menus() {
         QMenu* parent = *item.parent ? menus.at(item.parent) : nullptr;
         if (item.separator_before && parent) parent->addSeparator();
         if (item.is_menu) {
-            auto* m = new QMenu(QString::fromUtf8(item.caption), parent ? static_cast<QWidget*>(parent) : bar);
+            auto* m = new QMenu(QString::fromUtf8(item.caption),
+                                parent ? static_cast<QWidget*>(parent) : bar);
             m->setObjectName(name);
             m->menuAction()->setObjectName(name);
             if (parent)
@@ -102,15 +102,19 @@ void Commande::apply_menu_captions() {
 
 void Commande::connect_menus() {
     connect(action(QStringLiteral("fini")), &QAction::triggered, this, [this] { close(); });
-    connect(action(QStringLiteral("nouveau")), &QAction::triggered, this, [this] { new_schematic(); });
-    connect(action(QStringLiteral("ouvrirnormal")), &QAction::triggered, this, [this] { open_schematic(); });
+    connect(action(QStringLiteral("nouveau")), &QAction::triggered, this,
+            [this] { new_schematic(); });
+    connect(action(QStringLiteral("ouvrirnormal")), &QAction::triggered, this,
+            [this] { open_schematic(); });
     connect(action(QStringLiteral("enregistrer_normal")), &QAction::triggered, this,
             [this] { save_schematic_as(true); });
     connect(action(QStringLiteral("enregistrersous")), &QAction::triggered, this,
             [this] { save_schematic_as(false); });
-    connect(action(QStringLiteral("fermerschéma")), &QAction::triggered, this, [this] { close_schematic(); });
+    connect(action(QStringLiteral("fermerschéma")), &QAction::triggered, this,
+            [this] { close_schematic(); });
     connect(close_button_, &QToolButton::clicked, this, [this] { close_schematic(); });
-    connect(action(QStringLiteral("cartouch")), &QAction::triggered, this, [this] { edit_title_block(); });
+    connect(action(QStringLiteral("cartouch")), &QAction::triggered, this,
+            [this] { edit_title_block(); });
     connect(tab_strip_, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index < 0) return;
         const QString key = tab_strip_->tabData(index).toString();
@@ -126,9 +130,11 @@ void Commande::connect_menus() {
     for (int o = 0; o < 2; ++o)
         connect(action(QStringLiteral("Orienta(%1)").arg(o)), &QAction::triggered, this,
                 [this, o] { set_orientation(o); });
-    connect(action(QStringLiteral("effaselec")), &QAction::triggered, this, [this] { delete_selected(); });
+    connect(action(QStringLiteral("effaselec")), &QAction::triggered, this,
+            [this] { delete_selected(); });
     connect(action(QStringLiteral("effacer")), &QAction::triggered, this, [this] { erase_all(); });
-    connect(action(QStringLiteral("Simuler")), &QAction::triggered, this, [this] { toggle_simulation(); });
+    connect(action(QStringLiteral("Simuler")), &QAction::triggered, this,
+            [this] { toggle_simulation(); });
     for (int i = 0; i < 6; ++i)
         connect(action(QStringLiteral("zoomc(%1)").arg(i)), &QAction::triggered, this,
                 [this, i] { apply_zoom(100 + 50 * i); });
@@ -169,7 +175,8 @@ namespace pelor {
 void Commande::apply_zoom(int zoom) {
     canvas_->set_zoom(zoom);
     const int z = canvas_->zoom();
-    for (int i = 0; i < 6; ++i) action(QStringLiteral("zoomc(%1)").arg(i))->setChecked(z == 100 + 50 * i);
+    for (int i = 0; i < 6; ++i)
+        action(QStringLiteral("zoomc(%1)").arg(i))->setChecked(z == 100 + 50 * i);
     action(QStringLiteral("zoomplus"))->setEnabled(z < 350);
     action(QStringLiteral("zoommoins"))->setEnabled(z > 100);
     if (zoom_label_) zoom_label_->setText(QStringLiteral("%1%").arg(z));
@@ -178,7 +185,8 @@ void Commande::apply_zoom(int zoom) {
 
 void Commande::keyReleaseEvent(QKeyEvent* event) {
     // Releasing Shift ends duplication.
-    if (event->key() == Qt::Key_Shift && !sel_.empty()) action(QStringLiteral("copier"))->setChecked(false);
+    if (event->key() == Qt::Key_Shift && !sel_.empty())
+        action(QStringLiteral("copier"))->setChecked(false);
     QMainWindow::keyReleaseEvent(event);
 }
 
@@ -187,12 +195,21 @@ void Commande::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
     case Qt::Key_Shift:
         // Shift held over a selection: the next move duplicates it.
-        if (ctx_.state.document_mode == mode_normal && !sel_.empty()) action(QStringLiteral("copier"))->setChecked(true);
+        if (ctx_.state.document_mode == mode_normal && !sel_.empty())
+            action(QStringLiteral("copier"))->setChecked(true);
         return;
-    case Qt::Key_Left: canvas_->scroll_by(-10, 0); return;
-    case Qt::Key_Right: canvas_->scroll_by(10, 0); return;
-    case Qt::Key_Up: canvas_->scroll_by(0, -10); return;
-    case Qt::Key_Down: canvas_->scroll_by(0, 10); return;
+    case Qt::Key_Left:
+        canvas_->scroll_by(-10, 0);
+        return;
+    case Qt::Key_Right:
+        canvas_->scroll_by(10, 0);
+        return;
+    case Qt::Key_Up:
+        canvas_->scroll_by(0, -10);
+        return;
+    case Qt::Key_Down:
+        canvas_->scroll_by(0, 10);
+        return;
     case Qt::Key_Plus:
         if (keypad) {
             apply_zoom(next_zoom(canvas_->zoom(), +1));
@@ -205,7 +222,8 @@ void Commande::keyPressEvent(QKeyEvent* event) {
             return;
         }
         break;
-    default: break;
+    default:
+        break;
     }
     QMainWindow::keyPressEvent(event);
 }

@@ -23,24 +23,29 @@
 namespace pelor {
 
 namespace {
-const char* const looping_sounds[] = {"", "mot2.wav", "mot3.wav", "mot4.wav", "mot.wav", "carillon.wav", "ronfl.wav"};
+const char* const looping_sounds[] = {"",        "mot2.wav",     "mot3.wav", "mot4.wav",
+                                      "mot.wav", "carillon.wav", "ronfl.wav"};
 } // namespace
 
-bool Commande::simulating() const { return sim_ && sim_->simulating(); }
+bool Commande::simulating() const {
+    return sim_ && sim_->simulating();
+}
 
 void Commande::build_simulation_panels() {
     QWidget* host = canvas_->picture();
     temperature_ = new temperature_panel(ctx_.messages, ctx_.prompt, host);
     pressure_ = new pressure_panel(ctx_.messages, ctx_.prompt, host);
     equipotentials_ = new equipotential_panel(ctx_.messages, ctx_.prompt, host);
-    for (QWidget* w : std::initializer_list<QWidget*>{temperature_, pressure_, equipotentials_}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{temperature_, pressure_, equipotentials_})
+        w->hide();
     auto sensors_changed = [this] { after_simulation_step(); };
     connect(temperature_, &temperature_panel::changed, this, sensors_changed);
     connect(pressure_, &pressure_panel::changed, this, sensors_changed);
     // The pressure panel dropped over another sensor follows it.
     connect(pressure_, &floating_panel::dragged, this, [this] {
         const world_point w = canvas_->picture()->pixel_to_world(QPointF(pressure_->pos()));
-        const cell_ref c = world_to_cell(w.x, std::max(0.0, w.y), canvas_->picture()->current_cell().folio);
+        const cell_ref c =
+            world_to_cell(w.x, std::max(0.0, w.y), canvas_->picture()->current_cell().folio);
         pressure_->show_for(c.folio, c.column, c.row);
         after_simulation_step();
     });
@@ -160,12 +165,14 @@ void Commande::leave_simulation() {
     if (sim_->simulating()) sim_->leave();
     temperature_->attach(nullptr);
     pressure_->attach(nullptr, lib_.table);
-    for (QWidget* w : std::initializer_list<QWidget*>{temperature_, pressure_, equipotentials_}) w->hide();
+    for (QWidget* w : std::initializer_list<QWidget*>{temperature_, pressure_, equipotentials_})
+        w->hide();
     action(QStringLiteral("Simuler"))->setText(qs(ctx_.messages.message(146)));
     for (const char* n : {"Orient", "biblio", "fichiers"})
         if (QMenu* m = menu(QString::fromUtf8(n))) m->setEnabled(true);
     for (const char* n : {"effacer", "renumeroter"})
-        if (QAction* a = action(QString::fromUtf8(n))) a->setEnabled(n != std::string("renumeroter"));
+        if (QAction* a = action(QString::fromUtf8(n)))
+            a->setEnabled(n != std::string("renumeroter"));
     palette_->setVisible(docs_.active().mode != mode_exercise_file);
     close_button_->setEnabled(true);
     tab_strip_->setEnabled(true);
@@ -189,7 +196,8 @@ void Commande::after_simulation_step() {
     if (ctx_.sounds && action(QStringLiteral("sonouinon"))->isChecked()) {
         const int wanted = sim_->sound_wanted();
         if (wanted > 0 && wanted <= 6) {
-            if (wanted != sound_playing_) ctx_.sounds->play(looping_sounds[wanted], sound_player::mode::loop);
+            if (wanted != sound_playing_)
+                ctx_.sounds->play(looping_sounds[wanted], sound_player::mode::loop);
             sound_playing_ = wanted;
         } else if (sound_playing_ > 0) {
             ctx_.sounds->play("fin.wav", sound_player::mode::wait);

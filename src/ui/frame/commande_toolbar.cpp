@@ -24,9 +24,9 @@ void Commande::build_toolbar() {
     struct button {
         int position;
         tool_icon icon;
-        int tooltip;          // message number, 0 = the text below
-        const char* text;     // tooltip when no message
-        const char* relay;    // the menu item the button stands for ("" = none)
+        int tooltip;       // message number, 0 = the text below
+        const char* text;  // tooltip when no message
+        const char* relay; // the menu item the button stands for ("" = none)
         bool checkable;
     };
     const button buttons[] = {
@@ -48,7 +48,8 @@ void Commande::build_toolbar() {
     };
     int position = 1;
     for (const button& b : buttons) {
-        for (; position < b.position; ++position) bar->addSeparator();
+        for (; position < b.position; ++position)
+            bar->addSeparator();
         QAction* a = bar->addAction(make_tool_icon(b.icon), QString());
         a->setObjectName(QStringLiteral("Toolbar1(%1)").arg(b.position));
         a->setToolTip(b.tooltip ? qs(m.message(b.tooltip)) : QString::fromUtf8(b.text));
@@ -76,10 +77,12 @@ void Commande::build_toolbar() {
     bar->addSeparator();
     presets_ = new QComboBox(bar);
     presets_->setObjectName(QStringLiteral("ListeModifiable1"));
-    for (int n = 325; n <= 331; ++n) presets_->addItem(qs(m.message(n)));
+    for (int n = 325; n <= 331; ++n)
+        presets_->addItem(qs(m.message(n)));
     presets_->setToolTip(qs(m.message(325)));
     bar->addWidget(presets_);
-    connect(presets_, qOverload<int>(&QComboBox::activated), this, &Commande::apply_selection_preset);
+    connect(presets_, qOverload<int>(&QComboBox::activated), this,
+            &Commande::apply_selection_preset);
 
     bar->addSeparator();
     zoom_label_ = new QLabel(bar);
@@ -90,9 +93,9 @@ void Commande::build_toolbar() {
 }
 
 void Commande::apply_selection_preset(int entry) {
-    static const bool table[7][3] = {{true, true, true},   {true, false, false}, {false, true, false},
-                                     {false, false, true}, {true, true, false},  {true, false, true},
-                                     {false, true, true}};
+    static const bool table[7][3] = {
+        {true, true, true},  {true, false, false}, {false, true, false}, {false, false, true},
+        {true, true, false}, {true, false, true},  {false, true, true}};
     if (entry < 0 || entry > 6) return;
     for (int i = 0; i < 3; ++i) {
         QAction* a = action(QStringLiteral("sélec(%1)").arg(i));
@@ -118,7 +121,8 @@ void Commande::apply_toolbar_rules() {
     tool_[4]->setEnabled(action(QStringLiteral("Apercu"))->isEnabled());
     tool_[6]->setEnabled(!running && simulate->isEnabled());
     tool_[7]->setEnabled(running);
-    for (int i = 0; i < 3; ++i) action(QStringLiteral("sélec(%1)").arg(i))->setEnabled(!running);
+    for (int i = 0; i < 3; ++i)
+        action(QStringLiteral("sélec(%1)").arg(i))->setEnabled(!running);
     presets_->setEnabled(!running);
     tool_[9]->setEnabled(true);
     tool_[10]->setEnabled(true);
@@ -130,7 +134,8 @@ void Commande::apply_toolbar_rules() {
     tool_[17]->setEnabled(false);
     tool_[20]->setEnabled(library_shown);
     if (running)
-        for (int k : {1, 2, 4, 9, 10, 19, 20, 16, 17}) tool_[k]->setEnabled(false);
+        for (int k : {1, 2, 4, 9, 10, 19, 20, 16, 17})
+            tool_[k]->setEnabled(false);
 }
 
 } // namespace pelor

@@ -13,7 +13,7 @@ struct menu_item_def {
     const char* caption; // design caption
     int message;         // message replacing the caption at load; 0 = keep the design caption
     const char* shortcut = "";
-    bool is_menu = false;     // a sub-menu
+    bool is_menu = false; // a sub-menu
     bool checkable = false;
     bool checked = false;
     bool visible = true;

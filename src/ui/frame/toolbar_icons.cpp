@@ -77,7 +77,8 @@ void draw(QPainter& p, tool_icon which) {
         p.setBrush(Qt::white);
         p.drawRect(QRectF(5, 3, 18, 24));
         p.setPen(QPen(QColor(150, 150, 150), 1));
-        for (int y = 8; y <= 20; y += 4) p.drawLine(QPointF(8, y), QPointF(20, y));
+        for (int y = 8; y <= 20; y += 4)
+            p.drawLine(QPointF(8, y), QPointF(20, y));
         p.save();
         p.translate(8, 8);
         p.scale(0.7, 0.7);
@@ -97,10 +98,18 @@ void draw(QPainter& p, tool_icon which) {
         p.setBrush(QColor(210, 50, 50));
         p.drawRoundedRect(QRectF(7, 7, 18, 18), 2, 2);
         break;
-    case tool_icon::horizontal: contact(p, false); break;
-    case tool_icon::vertical: contact(p, true); break;
-    case tool_icon::zoom_out: magnifier(p, false); break;
-    case tool_icon::zoom_in: magnifier(p, true); break;
+    case tool_icon::horizontal:
+        contact(p, false);
+        break;
+    case tool_icon::vertical:
+        contact(p, true);
+        break;
+    case tool_icon::zoom_out:
+        magnifier(p, false);
+        break;
+    case tool_icon::zoom_in:
+        magnifier(p, true);
+        break;
     case tool_icon::text: {
         QFont f(QStringLiteral("Liberation Serif"));
         f.setPixelSize(26);
@@ -143,11 +152,11 @@ void draw(QPainter& p, tool_icon which) {
         break;
     case tool_icon::chronogram:
         p.setPen(QPen(QColor(20, 130, 60), 2));
-        p.drawPolyline(QPolygonF() << QPointF(3, 13) << QPointF(9, 13) << QPointF(9, 5) << QPointF(18, 5)
-                                   << QPointF(18, 13) << QPointF(29, 13));
+        p.drawPolyline(QPolygonF() << QPointF(3, 13) << QPointF(9, 13) << QPointF(9, 5)
+                                   << QPointF(18, 5) << QPointF(18, 13) << QPointF(29, 13));
         p.setPen(QPen(QColor(200, 80, 20), 2));
-        p.drawPolyline(QPolygonF() << QPointF(3, 27) << QPointF(13, 27) << QPointF(13, 19) << QPointF(24, 19)
-                                   << QPointF(24, 27) << QPointF(29, 27));
+        p.drawPolyline(QPolygonF() << QPointF(3, 27) << QPointF(13, 27) << QPointF(13, 19)
+                                   << QPointF(24, 19) << QPointF(24, 27) << QPointF(29, 27));
         break;
     }
 }

@@ -6,8 +6,21 @@
 namespace pelor {
 
 enum class tool_icon {
-    open, save, preview, simulate, stop, horizontal, vertical, zoom_out, zoom_in,
-    text, frame, erase, library, photo, chronogram,
+    open,
+    save,
+    preview,
+    simulate,
+    stop,
+    horizontal,
+    vertical,
+    zoom_out,
+    zoom_in,
+    text,
+    frame,
+    erase,
+    library,
+    photo,
+    chronogram,
 };
 
 QIcon make_tool_icon(tool_icon which);

@@ -53,7 +53,8 @@ int run_trazel(int argc, char** argv) {
 
     std::vector<std::string> args(argv + 1, argv + argc);
     session state;
-    state.home = resolve_home(args, std::filesystem::path(ss(QCoreApplication::applicationDirPath())));
+    state.home =
+        resolve_home(args, std::filesystem::path(ss(QCoreApplication::applicationDirPath())));
 
     // 1. Messages.
     message_table messages;
@@ -61,10 +62,10 @@ int run_trazel(int argc, char** argv) {
     try {
         messages.read_messages(texts, 1, 700);
     } catch (const file_error& e) {
-        const std::string why = "Impossible de lire le fichier des messages « " + texts.string() +
-                                " » : " + (e.code() == err_file_not_found
-                                               ? std::string("fichier introuvable.")
-                                               : std::string(e.what()));
+        const std::string why =
+            "Impossible de lire le fichier des messages « " + texts.string() + " » : " +
+            (e.code() == err_file_not_found ? std::string("fichier introuvable.")
+                                            : std::string(e.what()));
         std::cerr << "trazel: " << why << '\n';
         // Without a display (offscreen) nobody could close the box.
         if (QGuiApplication::platformName() != QLatin1String("offscreen"))
@@ -93,8 +94,9 @@ int run_trazel(int argc, char** argv) {
     for (const auto& a : without_home_argument(args))
         if (a.size() > 4 && a[0] != '-') {
             const std::filesystem::path p = std::filesystem::absolute(a);
-            QMetaObject::invokeMethod(main_window.get(), [w = main_window.get(), p] { w->open_schematic_file(p); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                main_window.get(), [w = main_window.get(), p] { w->open_schematic_file(p); },
+                Qt::QueuedConnection);
             break;
         }
 

@@ -18,7 +18,7 @@ namespace pelor {
 
 // The preview Image7: one symbol cell, 10 x 10 units, filling the picture.
 class preview_picture : public QWidget {
-public:
+  public:
     preview_picture(description_panel* panel, QWidget* parent) : QWidget(parent), panel_(panel) {
         setObjectName(QStringLiteral("Image7"));
         setFixedSize(120, 120);
@@ -31,7 +31,7 @@ public:
     int symbol = -1;
     int etat = 0;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -42,12 +42,15 @@ protected:
         p.setTransform(QtSurface::world_transform(0, 0, ppu));
         QtSurface surface(p);
         const double mm_per_unit = ppu * 25.4 / logicalDpiX();
-        symbole(surface, symbole_view::preview(mm_per_unit), table, symbol, 5, 5, colour_black, 0, "", etat, 0, 0);
+        symbole(surface, symbole_view::preview(mm_per_unit), table, symbol, 5, 5, colour_black, 0,
+                "", etat, 0, 0);
     }
-    void mousePressEvent(QMouseEvent* e) override { panel_->preview_pressed(e->button() == Qt::LeftButton); }
+    void mousePressEvent(QMouseEvent* e) override {
+        panel_->preview_pressed(e->button() == Qt::LeftButton);
+    }
     void mouseReleaseEvent(QMouseEvent*) override { panel_->preview_released(); }
 
-private:
+  private:
     description_panel* panel_;
 };
 
@@ -69,7 +72,8 @@ QPlainTextEdit* read_only_box(const char* name, QWidget* parent) {
 }
 } // namespace
 
-description_panel::description_panel(const message_table& messages, std::filesystem::path home, QWidget* parent)
+description_panel::description_panel(const message_table& messages, std::filesystem::path home,
+                                     QWidget* parent)
     : QWidget(parent), m_(messages), home_(std::move(home)) {
     setObjectName(QStringLiteral("Image4"));
     setAutoFillBackground(true);
@@ -79,7 +83,8 @@ description_panel::description_panel(const message_table& messages, std::filesys
     description_->setMinimumHeight(60);
     description_->setMaximumHeight(80);
     grid->addWidget(description_, 1, 0, 1, 3);
-    grid->addWidget(blue_label(QStringLiteral("Comportement du symbole dans le simulateur:"), this), 2, 0, 1, 2);
+    grid->addWidget(blue_label(QStringLiteral("Comportement du symbole dans le simulateur:"), this),
+                    2, 0, 1, 2);
     behaviour_ = read_only_box("Texte2", this);
     behaviour_->setMaximumHeight(130);
     grid->addWidget(behaviour_, 3, 0, 3, 2);

@@ -22,8 +22,9 @@ class preview_picture;
 
 class description_panel : public QWidget {
     Q_OBJECT
-public:
-    description_panel(const message_table& messages, std::filesystem::path home, QWidget* parent = nullptr);
+  public:
+    description_panel(const message_table& messages, std::filesystem::path home,
+                      QWidget* parent = nullptr);
 
     void set_table(std::span<const symbol_definition> table) { table_ = table; }
     // Opens the panel for a library symbol; `status` is the status line's text.
@@ -41,10 +42,10 @@ public:
     void preview_pressed(bool left_button);
     void preview_released();
 
-signals:
+  signals:
     void closed();
 
-private:
+  private:
     void draw(int etat);
     void close_panel();
 

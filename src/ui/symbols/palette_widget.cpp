@@ -24,7 +24,9 @@ palette_picture::palette_picture(QWidget* parent) : QWidget(parent) {
     setFixedWidth(static_cast<int>(std::lround(20 * logicalDpiX() / 25.4)));
 }
 
-double palette_picture::pixels_per_unit() const { return palette_mm_per_unit * logicalDpiX() / 25.4; }
+double palette_picture::pixels_per_unit() const {
+    return palette_mm_per_unit * logicalDpiX() / 25.4;
+}
 
 int palette_picture::visible_slots() const {
     return std::max(0, static_cast<int>(height() / (10 * pixels_per_unit())));
@@ -66,7 +68,8 @@ void palette_picture::paintEvent(QPaintEvent*) {
     }
     // The armed symbol follows the mouse in red; it vanishes with the next refresh.
     if (armed_ >= 0 && mouse_)
-        symbole(surface, view, table_, armed_, mouse_->x(), mouse_->y(), colour_red, orientation_, "-", 0, 0, 0);
+        symbole(surface, view, table_, armed_, mouse_->x(), mouse_->y(), colour_red, orientation_,
+                "-", 0, 0, 0);
 }
 
 void palette_picture::mouseMoveEvent(QMouseEvent* event) {
@@ -102,7 +105,8 @@ palette_widget::palette_widget(QWidget* parent) : QWidget(parent) {
     row->addWidget(bar_);
     connect(bar_, &QScrollBar::valueChanged, this, [this](int value) {
         const int count = page_ ? static_cast<int>(page_->symbols.size()) : 0;
-        const int accepted = accept_palette_scroll(value, count, picture_->visible_slots(), last_accepted_);
+        const int accepted =
+            accept_palette_scroll(value, count, picture_->visible_slots(), last_accepted_);
         if (accepted != value) {
             const QSignalBlocker block(bar_);
             bar_->setValue(accepted);
@@ -131,8 +135,10 @@ void palette_widget::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     const int count = page_ ? static_cast<int>(page_->symbols.size()) : 0;
     const int limit = count - picture_->visible_slots();
-    if (bar_->value() > limit && limit > 0) bar_->setValue(limit);
-    else picture_->set_page(page_, last_accepted_);
+    if (bar_->value() > limit && limit > 0)
+        bar_->setValue(limit);
+    else
+        picture_->set_page(page_, last_accepted_);
 }
 
 } // namespace pelor
