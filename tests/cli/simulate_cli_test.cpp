@@ -71,33 +71,6 @@ class sim_home {
     temp_dir dir_;
 };
 
-part mains(circuit& c) {
-    return c.place(mains_supply, 0, 0, 0, "QS1");
-}
-
-void self_holding(circuit& c) {
-    const part q = mains(c);
-    const part stop = c.place(push_nc, 0, 2, 1, "SB0");
-    const part start = c.place(push_no, 0, 4, 1, "SB1");
-    const part hold = c.place(contact_no, 0, 4, 2, "KM1");
-    const part coil = c.place(coil_230, 0, 6, 1, "KM1");
-    c.wire(q, 14, stop, 1);
-    c.wire(stop, 2, start, 1);
-    c.wire(stop, 2, hold, 1);
-    c.wire(start, 2, coil, 1);
-    c.wire(hold, 2, coil, 1);
-    c.wire(coil, 2, q, 7);
-}
-
-void lamp_and_button(circuit& c) {
-    const part q = mains(c);
-    const part s1 = c.place(push_no, 0, 2, 1, "SB1");
-    const part h1 = c.place(lamp_230, 0, 4, 1, "HL1");
-    c.wire(q, 14, s1, 1);
-    c.wire(s1, 2, h1, 1);
-    c.wire(h1, 2, q, 7);
-}
-
 // Names of one-letter prefixes keep their blank ("S 2"); scripts may leave it out.
 void lamp_and_one_letter_button(circuit& c) {
     const part q = mains(c);

@@ -213,4 +213,44 @@ inline std::vector<int> circuit::fault_messages() {
     return out;
 }
 
+// Reference circuits shared by the engine tests and the command-line tests.
+
+// A mains supply at the top left of folio 1: 14 -> 231, 2 -> 232, 6 -> 233, 7 -> neutral.
+inline part mains(circuit& c) {
+    return c.place(mains_supply, 0, 0, 0, "QS1");
+}
+
+// A 230 V lamp behind a push button.
+struct lamp_and_button_parts {
+    part q, s1, h1;
+};
+inline lamp_and_button_parts lamp_and_button(circuit& c) {
+    const part q = mains(c);
+    const part s1 = c.place(push_no, 0, 2, 1, "SB1");
+    const part h1 = c.place(lamp_230, 0, 4, 1, "HL1");
+    c.wire(q, 14, s1, 1);
+    c.wire(s1, 2, h1, 1);
+    c.wire(h1, 2, q, 7);
+    return {q, s1, h1};
+}
+
+// A contactor held by its own contact, with stop (SB0) and start (SB1) buttons.
+struct self_holding_parts {
+    part q, stop, start, hold, coil;
+};
+inline self_holding_parts self_holding(circuit& c) {
+    const part q = mains(c);
+    const part stop = c.place(push_nc, 0, 2, 1, "SB0");
+    const part start = c.place(push_no, 0, 4, 1, "SB1");
+    const part hold = c.place(contact_no, 0, 4, 2, "KM1");
+    const part coil = c.place(coil_230, 0, 6, 1, "KM1");
+    c.wire(q, 14, stop, 1);
+    c.wire(stop, 2, start, 1);
+    c.wire(stop, 2, hold, 1);
+    c.wire(start, 2, coil, 1);
+    c.wire(hold, 2, coil, 1);
+    c.wire(coil, 2, q, 7);
+    return {q, stop, start, hold, coil};
+}
+
 } // namespace pelor::test

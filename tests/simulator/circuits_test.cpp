@@ -9,19 +9,9 @@ namespace {
 
 constexpr float red = 255, blue = 65536.0f * 255;
 
-// A mains supply at the top left of folio 1: 14 -> 231, 2 -> 232, 6 -> 233, 7 -> neutral.
-part mains(circuit& c) {
-    return c.place(mains_supply, 0, 0, 0, "QS1");
-}
-
 TEST(SimCircuits, LampAndPushButtonOn230V) {
     circuit c;
-    const part q = mains(c);
-    const part s1 = c.place(push_no, 0, 2, 1, "SB1");
-    const part h1 = c.place(lamp_230, 0, 4, 1, "HL1");
-    c.wire(q, 14, s1, 1);
-    c.wire(s1, 2, h1, 1);
-    c.wire(h1, 2, q, 7);
+    const auto [q, s1, h1] = lamp_and_button(c);
     c.start();
     EXPECT_EQ(c.state(h1), 0);
     EXPECT_EQ(c.code(s1, 1), 231);
@@ -41,17 +31,7 @@ TEST(SimCircuits, LampAndPushButtonOn230V) {
 
 TEST(SimCircuits, SelfHoldingContactorWithStopAndStart) {
     circuit c;
-    const part q = mains(c);
-    const part stop = c.place(push_nc, 0, 2, 1, "SB0");
-    const part start = c.place(push_no, 0, 4, 1, "SB1");
-    const part hold = c.place(contact_no, 0, 4, 2, "KM1");
-    const part coil = c.place(coil_230, 0, 6, 1, "KM1");
-    c.wire(q, 14, stop, 1);
-    c.wire(stop, 2, start, 1);
-    c.wire(stop, 2, hold, 1);
-    c.wire(start, 2, coil, 1);
-    c.wire(hold, 2, coil, 1);
-    c.wire(coil, 2, q, 7);
+    const auto [q, stop, start, hold, coil] = self_holding(c);
     c.start();
     EXPECT_EQ(c.state(coil), 0);
 

@@ -10,10 +10,6 @@
 namespace pelor::test {
 namespace {
 
-part mains(circuit& c) {
-    return c.place(mains_supply, 0, 0, 0, "QS1");
-}
-
 std::vector<sim_event::kind> kinds(const std::vector<sim_event>& ev) {
     std::vector<sim_event::kind> k;
     for (const auto& e : ev)
