@@ -34,15 +34,20 @@ void paint_grid(QtSurface& surface, const canvas_view& view) {
     surface.set_line_style(line_style::solid);
 }
 
+// A canvas font of `points` at a zoom: "Arial" from 8 points, "Small Fonts" below, sized in
+// world units.
+font_spec zoom_font(double points, int zoom) {
+    return font_spec{points >= 8 ? "Arial" : "Small Fonts",
+                     points * millimetres_per_point * 100.0 / zoom};
+}
+
 // The equipotential number beside a conductor's longest segment.
 void equipotential_label(QtSurface& surface, const conductor& c, rgb_colour colour,
                          const canvas_view& view, const canvas_options& options) {
     if (!options.equipotentials || options.zoom == 100 || c.equipotential == 0) return;
     const auto sizes = font_sizes_for_zoom(options.zoom);
     if (!sizes) return;
-    const double world_per_point = millimetres_per_point * 100.0 / options.zoom;
-    surface.set_font(
-        font_spec{sizes->symbol >= 8 ? "Arial" : "Small Fonts", sizes->symbol * world_per_point});
+    surface.set_font(zoom_font(sizes->symbol, options.zoom));
     const double H = surface.text_height("I"), W = surface.text_width("I");
     double vx[6], vy[6];
     for (int k = 0; k < 6; ++k) {
@@ -162,11 +167,7 @@ void paint_schematic(QPainter& painter, const schematic& s,
     const bool terminal_font = options.terminal_numbers && sizes.has_value();
     double m_height = 0;
     font_spec terminal_spec;
-    if (terminal_font) {
-        const double wpp = millimetres_per_point * 100.0 / options.zoom;
-        terminal_spec =
-            font_spec{sizes->terminal >= 8 ? "Arial" : "Small Fonts", sizes->terminal * wpp};
-    }
+    if (terminal_font) terminal_spec = zoom_font(sizes->terminal, options.zoom);
     for (int f = range.first_folio; f <= range.last_folio; ++f)
         for (int col = range.first_column[f]; col < range.end_column[f]; ++col)
             for (int row = range.first_row; row <= range.last_row; ++row) {
