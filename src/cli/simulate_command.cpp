@@ -1,6 +1,7 @@
 // trazel-cli simulate FILE: runs a schematic in simulation without the window, following
 // a script of operator actions, ticks and sensor settings, and prints the states.
 
+#include "cli/chronogram_output.h"
 #include "cli/cli_command.h"
 #include "cli/json_writer.h"
 #include "common/codepage.h"
@@ -11,6 +12,7 @@
 #include "common/user_prompt.h"
 #include "document/custom_symbols.h"
 #include "document/schematic_file.h"
+#include "simulator/chronogram_recording.h"
 #include "simulator/simulation.h"
 #include "symbols/library.h"
 
@@ -38,6 +40,9 @@ struct options {
     std::optional<fs::path> script;
     std::optional<std::string> inline_steps;
     bool json = false;
+    std::optional<fs::path> chronogram; // --chronogram OUT
+    std::optional<chronogram_format> chronogram_as;
+    std::vector<std::string> traces; // --trace NAME,NAME...
 };
 
 class script_error : public std::runtime_error {
@@ -95,11 +100,27 @@ class session {
             bool json)
         : s_(s), table_(table), messages_(m), sim_(s, table, m, prompt_), json_(json) {}
 
+    // The traces to record (those the panel would choose when `names` is empty); throws
+    // std::invalid_argument for a name that has no trace.
+    void record_chronogram(const std::vector<std::string>& names) {
+        const std::vector<trace> candidates = trace_candidates(s_, table_);
+        std::vector<trace> chosen;
+        if (names.empty())
+            chosen.assign(candidates.begin(),
+                          candidates.begin() +
+                              std::min<std::size_t>(candidates.size(), max_traces));
+        else
+            chosen = traces_named(candidates, names);
+        recording_.emplace(std::move(chosen));
+    }
+    const std::optional<chronogram_recording>& recording() const { return recording_; }
+
     // Checks every step first, so that a bad script runs nothing; then runs it.
     void run(const std::vector<step>& steps) {
         for (const step& st : steps)
             perform(st, true);
         sim_.enter();
+        sample();
         for (const step& st : steps)
             perform(st, false);
         print();
@@ -164,24 +185,39 @@ class session {
             const place p = find(st, 1, operator_kind);
             const int button = button_of(st, 2);
             if (dry) return;
-            if (verb != "release") sim_.operator_action_at(p.folio, p.column, p.row, 1, button);
-            if (verb != "press") sim_.operator_action_at(p.folio, p.column, p.row, 0, button);
+            if (verb != "release") {
+                sim_.operator_action_at(p.folio, p.column, p.row, 1, button);
+                sample();
+            }
+            if (verb != "press") {
+                sim_.operator_action_at(p.folio, p.column, p.row, 0, button);
+                sample();
+            }
         } else if (verb == "tick") {
             const int n = st.words.size() > 1 ? whole_number(st, 1) : 1;
             if (n < 0 || n > 100000) throw script_error(st.line, "nombre de secondes invalide");
             if (dry) return;
-            for (int k = 0; k < n; ++k)
+            for (int k = 0; k < n; ++k) {
                 sim_.tick();
+                time_ += 1;
+                sample();
+            }
         } else if (verb == "temperature") {
             const int zone = whole_number(st, 1);
             if (zone < 1 || zone > 3) throw script_error(st.line, "zone invalide (1 à 3)");
             const int t = whole_number(st, 2);
-            if (!dry) sim_.set_temperature(zone, t);
+            if (!dry) {
+                sim_.set_temperature(zone, t);
+                sample();
+            }
         } else if (verb == "pressure") {
             const place p =
                 find(st, 1, [](const symbol_definition& d) { return d.sensor_kind() >= 4; });
             const int v = whole_number(st, 2);
-            if (!dry) sim_.set_pressure(p.folio, p.column, p.row, v);
+            if (!dry) {
+                sim_.set_pressure(p.folio, p.column, p.row, v);
+                sample();
+            }
         } else if (verb == "answer") {
             if (st.words.size() < 2 || (st.words[1] != "yes" && st.words[1] != "no"))
                 throw script_error(st.line, "answer yes ou answer no");
@@ -191,6 +227,11 @@ class session {
         } else {
             throw script_error(st.line, "étape inconnue : " + verb);
         }
+    }
+
+    // The chronogram's sample after each action, each second and at the start.
+    void sample() {
+        if (recording_ && sim_.simulating()) recording_->record(s_, time_);
     }
 
     // What the operator was shown, the place of the fault included.
@@ -312,11 +353,23 @@ class session {
     scripted_prompt prompt_; // unanswered questions: No, the simulation goes on
     simulator sim_;
     bool json_;
+    std::optional<chronogram_recording> recording_;
+    double time_ = 0; // seconds, one per tick
 };
 
 const char* usage_line =
     "Utilisation : trazel-cli simulate FICHIER [--home DOSSIER] [--script FICHIER | --do "
-    "\"ÉTAPE; ÉTAPE; ...\"] [--json]\n";
+    "\"ÉTAPE; ÉTAPE; ...\"] [--json] [--chronogram SORTIE.csv|.svg|.png|.pdf [--trace "
+    "NOM,NOM...]]\n";
+
+std::vector<std::string> split_list(const std::string& text) {
+    std::vector<std::string> out;
+    std::string piece;
+    std::istringstream in(text);
+    while (std::getline(in, piece, ','))
+        out.push_back(piece);
+    return out;
+}
 
 int simulate(const cli_context& ctx) {
     options opt;
@@ -325,11 +378,17 @@ int simulate(const cli_context& ctx) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--json") {
             opt.json = true;
-        } else if ((a[i] == "--home" || a[i] == "--script" || a[i] == "--do") && i + 1 < a.size()) {
+        } else if ((a[i] == "--home" || a[i] == "--script" || a[i] == "--do" ||
+                    a[i] == "--chronogram" || a[i] == "--trace") &&
+                   i + 1 < a.size()) {
             if (a[i] == "--home")
                 opt.home = a[++i];
             else if (a[i] == "--script")
                 opt.script = fs::path(a[++i]);
+            else if (a[i] == "--chronogram")
+                opt.chronogram = fs::path(a[++i]);
+            else if (a[i] == "--trace")
+                opt.traces = split_list(a[++i]);
             else
                 opt.inline_steps = a[++i];
         } else if (opt.file.empty() && !a[i].empty() && a[i][0] != '-') {
@@ -339,9 +398,22 @@ int simulate(const cli_context& ctx) {
             return 2;
         }
     }
-    if (opt.file.empty() || (opt.script && opt.inline_steps)) {
+    if (opt.file.empty() || (opt.script && opt.inline_steps) ||
+        (!opt.traces.empty() && !opt.chronogram)) {
         std::cerr << usage_line;
         return 2;
+    }
+    if (opt.chronogram) {
+        opt.chronogram_as = chronogram_format_of(*opt.chronogram);
+        if (!opt.chronogram_as) {
+            std::cerr << "Chronogramme : extension inconnue (.csv, .svg, .png ou .pdf) : "
+                      << opt.chronogram->string() << "\n";
+            return 2;
+        }
+        if (opt.traces.size() > static_cast<std::size_t>(max_traces)) {
+            std::cerr << "Chronogramme : neuf traces au plus\n";
+            return 2;
+        }
     }
 
     std::vector<step> steps;
@@ -382,17 +454,39 @@ int simulate(const cli_context& ctx) {
     }
 
     session run(s, lib.table, messages, opt.json);
+    if (opt.chronogram) {
+        try {
+            run.record_chronogram(opt.traces);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "Chronogramme : " << e.what() << "\n";
+            return 2;
+        }
+        if (run.recording()->traces().empty()) {
+            std::cerr << "Chronogramme : aucun composant à tracer dans ce schéma\n";
+            return 2;
+        }
+    }
     try {
         run.run(steps);
     } catch (const script_error& e) {
         std::cerr << e.what() << "\n";
         return 2;
     }
+    if (opt.chronogram) {
+        const std::string error =
+            write_chronogram_output(*opt.chronogram, *opt.chronogram_as, *run.recording());
+        if (!error.empty()) {
+            std::cerr << "Chronogramme : " << error << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 
 const cli_registrar simulate_reg{
-    {"simulate", "simulate FICHIER [--script FICHIER | --do \"ÉTAPES\"] [--json]",
+    {"simulate",
+     "simulate FICHIER [--script FICHIER | --do \"ÉTAPES\"] [--json] [--chronogram SORTIE "
+     "[--trace NOMS]]",
      "simule un schéma selon un script d'actions et affiche les états", simulate}};
 
 } // namespace
