@@ -14,6 +14,7 @@ namespace {
 
 constexpr double axis_gap = 3.0;   // from the last low line to the time axis
 constexpr double right_room = 8.0; // after the axis, for its unit
+constexpr double same_time_gap = 0.6;
 
 std::string without_blanks(const std::string& s) {
     std::string out;
@@ -124,6 +125,18 @@ void chronogram_recording::draw(Surface& s) const {
     s.set_line_width(1);
     s.set_line_style(line_style::solid);
     s.set_font(chrono_name_font());
+    // Samples taken at one time (a press and its release) are drawn a little apart, as the
+    // panel draws each sample 0.2 mm after the one before: a click shows as a short pulse.
+    std::vector<double> xs(samples_.size());
+    for (std::size_t j = 0, first = 0; j < samples_.size(); ++j) {
+        if (j == 0 || samples_[j].time != samples_[j - 1].time) first = j;
+        std::size_t next = j + 1;
+        while (next < samples_.size() && samples_[next].time == samples_[j].time)
+            ++next;
+        const double base = x_of(samples_[j].time);
+        const double room = (next < samples_.size() ? x_of(samples_[next].time) : x_end) - base;
+        xs[j] = base + std::min(static_cast<double>(j - first) * same_time_gap, 0.45 * room);
+    }
     for (int i = 1; i <= n; ++i) {
         const double high = chrono_row * i, low = high + chrono_high_to_low;
         s.text(1, high + 1, trace_caption(traces_[static_cast<std::size_t>(i - 1)]) + " :",
@@ -133,8 +146,8 @@ void chronogram_recording::draw(Surface& s) const {
         const std::size_t k = static_cast<std::size_t>(i - 1);
         for (std::size_t j = 0; j < samples_.size(); ++j) {
             const int level = samples_[j].levels[k];
-            const double x1 = x_of(samples_[j].time);
-            const double x2 = j + 1 < samples_.size() ? x_of(samples_[j + 1].time) : x_end;
+            const double x1 = xs[j];
+            const double x2 = j + 1 < samples_.size() ? xs[j + 1] : x_end;
             if (j > 0 && samples_[j - 1].levels[k] != level) s.line(x1, high, x1, low, colour_red);
             s.line(x1, level ? high : low, x2, level ? high : low, colour_red);
         }
