@@ -92,16 +92,16 @@ void Commande::show_photos(bool on) {
         photos_->hide();
         return;
     }
+    photos_->set_family(photo_family());
+    photos_->show();
+    photos_->raise();
+    charger_photo_again();
     if (!photos_->property("placed").toBool()) {
         // First shown at the top right of the canvas; then where the user put it.
         const QWidget* host = photos_->parentWidget();
         photos_->move(std::max(0, host->width() - photos_->width() - 8), 8);
         photos_->setProperty("placed", true);
     }
-    photos_->set_family(photo_family());
-    photos_->show();
-    photos_->raise();
-    charger_photo_again();
 }
 
 void Commande::open_photo_dialog() {

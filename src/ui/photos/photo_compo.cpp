@@ -174,6 +174,14 @@ Photo_compo::Photo_compo(const message_table& messages, user_prompt& prompt, fs:
             [this](int i) { choose_directory(ss(drives_->itemText(i))); });
     connect(folders_, &QTreeView::clicked, this,
             [this](const QModelIndex& i) { choose_directory(ss(folder_model_->filePath(i))); });
+    // The folders are read in the background: the current one is shown once its parents are.
+    connect(folder_model_, &QFileSystemModel::directoryLoaded, this, [this] {
+        const QModelIndex i = folder_model_->index(qpath(directory_));
+        if (i.isValid() && folders_->currentIndex() != i) {
+            folders_->setCurrentIndex(i);
+            folders_->scrollTo(i);
+        }
+    });
     connect(files_, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { choose_file(item->text()); });
     connect(assign_, &QPushButton::clicked, this, &Photo_compo::assign);
@@ -258,7 +266,7 @@ void Photo_compo::choose_directory(const fs::path& dir) {
     chosen_file_.clear();
     assign_->setEnabled(false);
     const QModelIndex i = folder_model_->index(qpath(dir));
-    if (i.isValid()) {
+    if (i.isValid() && folders_->currentIndex() != i) {
         folders_->setCurrentIndex(i);
         folders_->scrollTo(i);
     }

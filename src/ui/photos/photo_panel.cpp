@@ -44,6 +44,8 @@ class size_grip : public QWidget {
 photo_panel::photo_panel(const message_table& messages, std::filesystem::path home, QWidget* parent)
     : QFrame(parent), m_(messages), home_(std::move(home)) {
     setObjectName(QStringLiteral("Picture8"));
+    // The window's resizing never leaves the panel out of reach.
+    if (parent) parent->installEventFilter(this);
     setProperty("tag", QStringLiteral("Photos"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -145,6 +147,7 @@ void photo_panel::take_size_of_picture() {
             s = s.scaled(room, Qt::KeepAspectRatio);
     }
     resize(QSize(s.width() + 2, s.height() + title_height + 2).expandedTo(minimum_panel()));
+    keep_inside();
 }
 
 void photo_panel::resizeEvent(QResizeEvent* event) {
@@ -173,7 +176,17 @@ void photo_panel::paintEvent(QPaintEvent* event) {
     }
 }
 
+void photo_panel::keep_inside() {
+    if (const QWidget* p = parentWidget())
+        move(std::clamp(x(), 0, std::max(0, p->width() - width())),
+             std::clamp(y(), 0, std::max(0, p->height() - height())));
+}
+
 bool photo_panel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        keep_inside();
+        return false;
+    }
     if (watched != title_ && watched != grip_) return QFrame::eventFilter(watched, event);
     auto* e = static_cast<QMouseEvent*>(event);
     switch (event->type()) {

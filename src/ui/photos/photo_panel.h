@@ -63,6 +63,8 @@ class photo_panel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Within the window, so that the panel can always be taken back.
+    void keep_inside();
     void take_size_of_picture();
     QSize minimum_panel() const;
 

@@ -60,6 +60,8 @@ chronogram_panel::chronogram_panel(const message_table& messages, user_prompt& p
                                    QWidget* parent)
     : QFrame(parent), m_(messages), prompt_(prompt) {
     setObjectName(QStringLiteral("Picture2"));
+    // The window's resizing never leaves the panel out of reach.
+    if (parent) parent->installEventFilter(this);
     setProperty("tag", QStringLiteral("listevisu"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -156,6 +158,7 @@ void chronogram_panel::lay_out() {
     const int bar = std::max(static_cast<int>(std::lround(5 * ppm)), buttons_->sizeHint().height());
     const int traces = static_cast<int>(std::lround((model_.height() - 5) * ppm));
     resize(static_cast<int>(std::lround(width_mm_ * ppm)), traces + bar);
+    keep_inside();
 }
 
 void chronogram_panel::resizeEvent(QResizeEvent* event) {
@@ -238,7 +241,17 @@ void chronogram_panel::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
+void chronogram_panel::keep_inside() {
+    if (const QWidget* p = parentWidget())
+        move(std::clamp(x(), 0, std::max(0, p->width() - width())),
+             std::clamp(y(), 0, std::max(0, p->height() - height())));
+}
+
 bool chronogram_panel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        keep_inside();
+        return false;
+    }
     if (watched != title_) return QFrame::eventFilter(watched, event);
     auto* e = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
@@ -274,7 +287,11 @@ bool chronogram_panel::eventFilter(QObject* watched, QEvent* event) {
 // ---- the menu "Liste visu" -------------------------------------------------------------------
 
 QMenu* chronogram_panel::build_menu(bool with_add_and_remove) {
-    if (menu_) menu_->deleteLater();
+    if (menu_) {
+        // Deleted later: it may be closing; meanwhile it goes by no name.
+        menu_->setObjectName(QString());
+        menu_->deleteLater();
+    }
     auto* m = new QMenu(QStringLiteral("Liste visu"), this);
     m->setObjectName(QStringLiteral("Liste_visu"));
     m->setAttribute(Qt::WA_DeleteOnClose);

@@ -75,6 +75,8 @@ class chronogram_panel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Within the window, so that the panel can always be taken back.
+    void keep_inside();
     QMenu* build_menu(bool with_add_and_remove);
     void apply(int command, int candidate);
     void print();
