@@ -1,10 +1,11 @@
 #include "cli/chronogram_output.h"
 
+#include "cli/gui_application.h"
+
 #include "common/codepage.h"
 #include "ui/common/qt_surface.h"
 #include "ui/common/qt_text.h"
 
-#include <QGuiApplication>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
@@ -12,7 +13,6 @@
 #include <QSvgGenerator>
 #include <cmath>
 #include <fstream>
-#include <memory>
 
 namespace pelor::cli {
 
@@ -56,15 +56,7 @@ std::string write_chronogram_output(const fs::path& out, chronogram_format forma
         return f ? std::string() : cannot;
     }
 
-    // Drawings need the fonts, and so an application object (offscreen when none is set).
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "trazel-cli";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const auto app = ensure_gui_application();
     const double w = recording.width(), h = recording.height();
     switch (format) {
     case chronogram_format::png: {

@@ -36,6 +36,25 @@ struct photo_home : shipped_home {
     }
 };
 
+// A contactor's power contacts at (0, 2, 2), a lamp at (0, 4, 2) and the supply at
+// (0, 6, 2), saved in the home.
+std::filesystem::path three_components(const shipped_home& h) {
+    library_circuit c;
+    c.place(lib::power_contacts, 0, 2, 2, "KM1");
+    c.place(lib::lamp_230, 0, 4, 2, "H 1");
+    c.place(lib::mains_1ph, 0, 6, 2, "AL1");
+    number_equipotentials(c.tables(), c.symbols());
+    save_schematic(h.dir / "plan.sch", c.tables());
+    return h.dir / "plan.sch";
+}
+
+void show(Commande& w, const std::filesystem::path& file) {
+    w.resize(1400, 900);
+    w.show();
+    ASSERT_TRUE(w.open_schematic_file(file));
+    QApplication::processEvents();
+}
+
 void hover(Commande& w, int folio, int column, int row) {
     canvas_picture* pic = w.canvas().picture();
     QTest::mouseMove(pic, pic->world_to_pixel(cell_to_world({folio, column, row})).toPoint());
@@ -43,18 +62,8 @@ void hover(Commande& w, int folio, int column, int row) {
 
 TEST(PhotoWindow, PhotoOfTheComponentUnderTheMouse) {
     photo_home h;
-    library_circuit c;
-    c.place(lib::power_contacts, 0, 2, 2, "KM1");
-    c.place(lib::lamp_230, 0, 4, 2, "H 1");
-    c.place(lib::mains_1ph, 0, 6, 2, "AL1");
-    number_equipotentials(c.tables(), c.symbols());
-    save_schematic(h.dir / "plan.sch", c.tables());
-
     Commande w(h.ctx);
-    w.resize(1400, 900);
-    w.show();
-    ASSERT_TRUE(w.open_schematic_file(h.dir / "plan.sch"));
-    QApplication::processEvents();
+    show(w, three_components(h));
     auto* panel = w.findChild<photo_panel*>(QStringLiteral("Picture8"));
     ASSERT_NE(panel, nullptr);
     QAction* item = w.action(QStringLiteral("VisuPhoto"));
@@ -121,16 +130,8 @@ TEST(PhotoWindow, PhotoOfTheComponentUnderTheMouse) {
 
 TEST(PhotoWindow, MissingFolderOrUnreadablePictureIsSaid) {
     shipped_home h; // no photo folders at all
-    library_circuit c;
-    c.place(lib::power_contacts, 0, 2, 2, "KM1");
-    c.place(lib::lamp_230, 0, 4, 2, "H 1");
-    number_equipotentials(c.tables(), c.symbols());
-    save_schematic(h.dir / "plan.sch", c.tables());
     Commande w(h.ctx);
-    w.resize(1400, 900);
-    w.show();
-    ASSERT_TRUE(w.open_schematic_file(h.dir / "plan.sch"));
-    QApplication::processEvents();
+    show(w, three_components(h));
     auto* panel = w.findChild<photo_panel*>(QStringLiteral("Picture8"));
     hover(w, 0, 2, 2);
     EXPECT_FALSE(panel->has_picture());

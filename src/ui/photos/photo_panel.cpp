@@ -2,6 +2,7 @@
 
 #include "common/codepage.h"
 #include "photos/photo_files.h"
+#include "ui/common/panel_mover.h"
 #include "ui/common/qt_text.h"
 
 #include <QHBoxLayout>
@@ -44,8 +45,6 @@ class size_grip : public QWidget {
 photo_panel::photo_panel(const message_table& messages, std::filesystem::path home, QWidget* parent)
     : QFrame(parent), m_(messages), home_(std::move(home)) {
     setObjectName(QStringLiteral("Picture8"));
-    // The window's resizing never leaves the panel out of reach.
-    if (parent) parent->installEventFilter(this);
     setProperty("tag", QStringLiteral("Photos"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -63,7 +62,7 @@ photo_panel::photo_panel(const message_table& messages, std::filesystem::path ho
     title_->setPalette(tp);
     title_->setContentsMargins(5, 0, 0, 0);
     title_->setCursor(Qt::SizeAllCursor);
-    title_->installEventFilter(this);
+    new panel_mover(this, title_);
 
     corner_ = new QWidget(this);
     corner_->setObjectName(QStringLiteral("Picture11"));
@@ -147,7 +146,6 @@ void photo_panel::take_size_of_picture() {
             s = s.scaled(room, Qt::KeepAspectRatio);
     }
     resize(QSize(s.width() + 2, s.height() + title_height + 2).expandedTo(minimum_panel()));
-    keep_inside();
 }
 
 void photo_panel::resizeEvent(QResizeEvent* event) {
@@ -176,47 +174,28 @@ void photo_panel::paintEvent(QPaintEvent* event) {
     }
 }
 
-void photo_panel::keep_inside() {
-    if (const QWidget* p = parentWidget())
-        move(std::clamp(x(), 0, std::max(0, p->width() - width())),
-             std::clamp(y(), 0, std::max(0, p->height() - height())));
-}
-
+// The grip: the panel follows the mouse, never below its smallest size.
 bool photo_panel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        keep_inside();
-        return false;
-    }
-    if (watched != title_ && watched != grip_) return QFrame::eventFilter(watched, event);
+    if (watched != grip_) return QFrame::eventFilter(watched, event);
     auto* e = static_cast<QMouseEvent*>(event);
     switch (event->type()) {
     case QEvent::MouseButtonPress:
         if (e->button() != Qt::LeftButton) break;
-        drag_ = watched == title_ ? drag::move : drag::size;
+        sizing_ = true;
         grab_global_ = e->globalPosition().toPoint();
-        grab_pos_ = pos();
         grab_size_ = size();
         raise();
         return true;
-    case QEvent::MouseMove: {
-        if (drag_ == drag::none) break;
-        const QPoint d = e->globalPosition().toPoint() - grab_global_;
-        if (drag_ == drag::move) {
-            QPoint to = grab_pos_ + d;
-            // The title bar stays within the window, so that the panel can be taken back.
-            if (const QWidget* p = parentWidget()) {
-                to.setX(std::clamp(to.x(), -width() + 40, std::max(0, p->width() - 40)));
-                to.setY(std::clamp(to.y(), 0, std::max(0, p->height() - title_height)));
-            }
-            move(to);
-        } else {
+    case QEvent::MouseMove:
+        if (!sizing_) break;
+        {
+            const QPoint d = e->globalPosition().toPoint() - grab_global_;
             resize((grab_size_ + QSize(d.x(), d.y())).expandedTo(minimum_panel()));
         }
         return true;
-    }
     case QEvent::MouseButtonRelease:
-        if (drag_ == drag::none) break;
-        drag_ = drag::none;
+        if (!sizing_) break;
+        sizing_ = false;
         return true;
     default:
         break;

@@ -63,8 +63,6 @@ class photo_panel : public QFrame {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Within the window, so that the panel can always be taken back.
-    void keep_inside();
     void take_size_of_picture();
     QSize minimum_panel() const;
 
@@ -82,9 +80,9 @@ class photo_panel : public QFrame {
     QToolButton* types_ = nullptr; // Command5
     QToolButton* hide_ = nullptr;  // Command4
     QWidget* grip_ = nullptr;      // Image14
-    enum class drag { none, move, size } drag_ = drag::none;
-    QPoint grab_global_, grab_pos_;
-    QSize grab_size_;
+    bool sizing_ = false;          // the grip is being dragged
+    QPoint grab_global_;           // where the mouse took the grip, screen coordinates
+    QSize grab_size_;              // the panel's size at that moment
 };
 
 } // namespace pelor

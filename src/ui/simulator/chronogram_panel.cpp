@@ -2,6 +2,7 @@
 
 #include "document/session.h"
 #include "simulator/chronogram_drawing.h"
+#include "ui/common/panel_mover.h"
 #include "ui/common/qt_surface.h"
 #include "ui/common/qt_text.h"
 
@@ -60,8 +61,6 @@ chronogram_panel::chronogram_panel(const message_table& messages, user_prompt& p
                                    QWidget* parent)
     : QFrame(parent), m_(messages), prompt_(prompt) {
     setObjectName(QStringLiteral("Picture2"));
-    // The window's resizing never leaves the panel out of reach.
-    if (parent) parent->installEventFilter(this);
     setProperty("tag", QStringLiteral("listevisu"));
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setLineWidth(1);
@@ -69,7 +68,7 @@ chronogram_panel::chronogram_panel(const message_table& messages, user_prompt& p
     setFocusPolicy(Qt::ClickFocus);
 
     title_ = new title_bar(qs(m_(message_title)), this);
-    title_->installEventFilter(this);
+    new panel_mover(this, title_);
     close_ = new QToolButton(title_);
     close_->setObjectName(QStringLiteral("Command3"));
     close_->setText(QStringLiteral("✕"));
@@ -158,7 +157,6 @@ void chronogram_panel::lay_out() {
     const int bar = std::max(static_cast<int>(std::lround(5 * ppm)), buttons_->sizeHint().height());
     const int traces = static_cast<int>(std::lround((model_.height() - 5) * ppm));
     resize(static_cast<int>(std::lround(width_mm_ * ppm)), traces + bar);
-    keep_inside();
 }
 
 void chronogram_panel::resizeEvent(QResizeEvent* event) {
@@ -239,49 +237,6 @@ void chronogram_panel::mouseReleaseEvent(QMouseEvent* event) {
         widening_ = false;
         set_width_mm(to_mm(event->position().toPoint()).x());
     }
-}
-
-void chronogram_panel::keep_inside() {
-    if (const QWidget* p = parentWidget())
-        move(std::clamp(x(), 0, std::max(0, p->width() - width())),
-             std::clamp(y(), 0, std::max(0, p->height() - height())));
-}
-
-bool chronogram_panel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        keep_inside();
-        return false;
-    }
-    if (watched != title_) return QFrame::eventFilter(watched, event);
-    auto* e = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        if (e->button() != Qt::LeftButton) break;
-        dragging_ = true;
-        grab_global_ = e->globalPosition().toPoint();
-        grab_pos_ = pos();
-        raise();
-        return true;
-    case QEvent::MouseMove:
-        if (!dragging_) break;
-        {
-            QPoint to = grab_pos_ + e->globalPosition().toPoint() - grab_global_;
-            // The title bar stays within the window, so that the panel can be taken back.
-            if (const QWidget* p = parentWidget()) {
-                to.setX(std::clamp(to.x(), -width() + 40, std::max(0, p->width() - 40)));
-                to.setY(std::clamp(to.y(), 0, std::max(0, p->height() - title_->height())));
-            }
-            move(to);
-        }
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (!dragging_) break;
-        dragging_ = false;
-        return true;
-    default:
-        break;
-    }
-    return QFrame::eventFilter(watched, event);
 }
 
 // ---- the menu "Liste visu" -------------------------------------------------------------------

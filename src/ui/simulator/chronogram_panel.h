@@ -72,11 +72,8 @@ class chronogram_panel : public QFrame {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    // Within the window, so that the panel can always be taken back.
-    void keep_inside();
     QMenu* build_menu(bool with_add_and_remove);
     void apply(int command, int candidate);
     void print();
@@ -93,8 +90,6 @@ class chronogram_panel : public QFrame {
     int selected_ = 0;
     int hover_ = 0;
     bool widening_ = false;
-    bool dragging_ = false;
-    QPoint grab_global_, grab_pos_;
     QWidget* title_ = nullptr;      // Picture5
     QToolButton* close_ = nullptr;  // Command3
     QWidget* buttons_ = nullptr;    // Picture4
