@@ -176,6 +176,7 @@ void Commande::leave_simulation() {
     palette_->setVisible(docs_.active().mode != mode_exercise_file);
     close_button_->setEnabled(true);
     tab_strip_->setEnabled(true);
+    refresh_nomenclature(false);
     canvas_->picture()->update();
     apply_toolbar_rules();
 }
@@ -205,6 +206,7 @@ void Commande::after_simulation_step() {
         }
     }
     sim_->take_events();
+    refresh_nomenclature(false);
     canvas_->picture()->update();
 }
 
