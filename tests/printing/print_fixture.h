@@ -62,6 +62,19 @@ class drawn_schematic {
         at(r.where).functional_name = name;
         return r.where;
     }
+    // A cell written directly, as a file may hold it (symbols the editor places otherwise).
+    cell_ref put(int symbol, int folio, int column, int row, const std::string& name) {
+        cell& c = s.at(folio, column, row);
+        c.symbol = symbol;
+        c.orientation = 0;
+        for (int k = 0; k < 8; ++k)
+            c.cell_values[static_cast<std::size_t>(k + 1)] =
+                table[static_cast<std::size_t>(symbol)]
+                    .connection_list[static_cast<std::size_t>(k)];
+        c.instance = ++raw_instance_;
+        c.functional_name = name;
+        return {folio, column, row};
+    }
     // A terminal of strip `name` numbered `number` on side `side` (1..4).
     cell_ref place_terminal(int folio, int column, int row, const std::string& name, int number,
                             int side = 3, int symbol = terminal, int orientation = 0) {
@@ -93,6 +106,9 @@ class drawn_schematic {
     }
     cell& at(const cell_ref& c) { return s.at(c.folio, c.column, c.row); }
     black_box& box(const cell_ref& c) { return s.black_box_grid[c.folio][c.column][c.row]; }
+
+  private:
+    int raw_instance_ = 300;
 };
 
 // A contactor held by its own contact, stop and start buttons and a lamp on the door,
@@ -114,8 +130,8 @@ struct self_holding_dossier {
         lamp = d.place(lamp_230_shipped, 0, 8, 7, "H 1");
         d.wire(mains, 14, x[1], 1);
         d.wire(x[1], 2, stop, 1);
-        d.wire(stop, 2, x[2], 2);
         d.wire(stop, 2, start, 1);
+        d.wire(start, 1, x[2], 2);
         d.wire(start, 2, x[3], 2);
         d.wire(x[2], 1, hold, 1);
         d.wire(hold, 2, x[3], 1);
