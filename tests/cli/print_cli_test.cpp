@@ -192,11 +192,10 @@ TEST_F(PrintCli, ADamagedFileIsPrintedAsFarAsItReads) {
     write_bytes(dir_ / "auto_maintien.BNO", std::string(1000, '\xff'));
     const fs::path pdf = dir_ / "damaged.pdf";
     const run_result r = print_cli(file_.string() + " --pdf " + pdf.string());
-    EXPECT_LT(r.status, 128) << "crashed:\n" << r.out;
-    if (r.status == 0)
-        EXPECT_GE(pdf_pages(pdf), 1);
-    else
-        EXPECT_FALSE(fs::exists(pdf));
+    // What could be read is printed; what could not is said.
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("attention"), std::string::npos) << r.out;
+    EXPECT_GE(pdf_pages(pdf), 1);
 }
 
 } // namespace

@@ -128,7 +128,9 @@ TEST(PageFrame, BlankFieldsAreLeftOutAndLongOnesStayInTheirBox) {
     for (const draw_call& c : texts(r)) {
         const double width = 0.5 * c.font.size * static_cast<double>(utf8_length(c.text));
         EXPECT_LE(c.v[0] + width, 156) << c.text;
-        if (c.text.rfind("Prénom", 0) == 0) EXPECT_LT(c.v[0] + width, 90);
+        if (c.text.rfind("Prénom", 0) == 0) {
+            EXPECT_LT(c.v[0] + width, 90);
+        }
     }
 }
 
@@ -263,7 +265,9 @@ TEST(NomenclaturePage, ThirtyFiveItemsAPageAfterTheCommentsInColumns) {
         if (c.text.rfind("KA", 0) == 0) {
             if (c.v[0] == 75) ++second_column;
             EXPECT_LE(c.v[1], 97.5);
-            if (c.v[0] == 0) EXPECT_LT(0.5 * c.font.size * utf8_length(c.text), 75);
+            if (c.v[0] == 0) {
+                EXPECT_LT(0.5 * c.font.size * utf8_length(c.text), 75);
+            }
         }
     EXPECT_GT(second_column, 0);
 }
@@ -303,7 +307,9 @@ TEST(NomenclaturePage, CommentsCleanedWrappedAndKeptAboveTheList) {
     recording_surface many;
     draw_nomenclature_page(many, context_for(s), {"KM1  F-L-C (1-1-1) Contacteur"}, 1, 1);
     for (const draw_call& c : texts(many))
-        if (c.text == "l") EXPECT_LE(c.v[1], 60);
+        if (c.text == "l") {
+            EXPECT_LE(c.v[1], 60);
+        }
     const draw_call* kept = find_text(many, "KM1  F-L-C (1-1-1) Contacteur");
     ASSERT_NE(kept, nullptr);
     EXPECT_LT(kept->v[1], 100);

@@ -45,7 +45,7 @@ void Commande::build_printing() {
         return ok;
     };
     printing_ = std::make_unique<printing_desk>(this, doc_, lib_.table, ctx_.messages, ctx_.prompt,
-                                                nomenclature_, status_, h);
+                                                nomenclature_, status_, prefs_.margins, h);
 
     // The circles of the nomenclature list are drawn over the rest of the canvas overlay.
     canvas_picture* pic = canvas_->picture();

@@ -32,9 +32,10 @@ struct hourglass {
 printing_desk::printing_desk(QWidget* window, schematic& doc,
                              const std::vector<symbol_definition>& table,
                              const message_table& messages, user_prompt& prompt, QListWidget* list,
-                             QLabel* status, window_hooks hooks)
+                             QLabel* status, int& margins, window_hooks hooks)
     : QObject(window), window_(window), doc_(doc), table_(table), messages_(messages),
-      prompt_(prompt), hooks_(std::move(hooks)), printer_(std::make_unique<QPrinter>()) {
+      prompt_(prompt), hooks_(std::move(hooks)), printer_(std::make_unique<QPrinter>()),
+      margins_(margins) {
     nomenclature_view::hooks h;
     h.simulating = hooks_.simulating;
     h.canvas_refresh = hooks_.canvas_refresh;
@@ -75,7 +76,7 @@ dossier printing_desk::make_dossier(bool refresh_list) {
     if (refresh_list) list_->refresh(true);
     clean_comment_end(doc_.title.comments);
     const bool equipotentials = hooks_.checked && hooks_.checked(QStringLiteral("visuéquip"));
-    return prepare_dossier(doc_, table_, messages_, current_strip(), list_->items(), margins_,
+    return prepare_dossier(doc_, table_, messages_, current_strip(), list_->items(), margins_ != 0,
                            equipotentials);
 }
 
@@ -133,8 +134,10 @@ bool printing_desk::choose_pages(bool export_mode) {
     run.title_block = [this] {
         if (hooks_.edit_title_block) hooks_.edit_title_block();
     };
-    Imprimer dialog(messages_, present, strip_lines(quick), margins_, run, export_mode, window_);
+    bool margins = margins_ != 0;
+    Imprimer dialog(messages_, present, strip_lines(quick), margins, run, export_mode, window_);
     dialog.exec();
+    margins_ = margins ? 1 : 0;
     selection_ = dialog.selection();
     return selection_.any();
 }
@@ -178,6 +181,7 @@ void printing_desk::export_pdf() {
 
 void printing_desk::open_preview() {
     std::unique_ptr<feuilleapercu> preview;
+    bool preview_margins = false;
     {
         hourglass busy;
         if (hooks_.drop_selections) hooks_.drop_selections();
@@ -208,10 +212,12 @@ void printing_desk::open_preview() {
             if (hooks_.choose_printer) hooks_.choose_printer(*printer_);
             landscape_ok();
         };
+        preview_margins = margins_ != 0;
         preview = std::make_unique<feuilleapercu>(messages_, make_dossier(false), present, pages,
-                                                  margins_, run, window_);
+                                                  preview_margins, run, window_);
     }
     preview->exec();
+    margins_ = preview_margins ? 1 : 0;
     const bool dialog = preview->print_dialog_wanted();
     preview.reset();
     if (dialog) print_command();

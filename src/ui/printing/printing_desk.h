@@ -50,9 +50,10 @@ class printing_desk : public QObject {
         std::function<bool(const QString&, const QString&, QString&)> ask_text;
     };
 
+    // `margins` is the preference the margins flag is kept in (1 with margins).
     printing_desk(QWidget* window, schematic& doc, const std::vector<symbol_definition>& table,
                   const message_table& messages, user_prompt& prompt, QListWidget* list,
-                  QLabel* status, window_hooks hooks);
+                  QLabel* status, int& margins, window_hooks hooks);
     ~printing_desk() override;
 
     // The menus.
@@ -69,7 +70,7 @@ class printing_desk : public QObject {
     void paint_overlay(QPainter& p) const;
 
     QPrinter& printer() { return *printer_; }
-    bool margins() const { return margins_; }
+    bool margins() const { return margins_ != 0; }
     // The selection of the last print dialog (nothing after "Annuler").
     const page_selection& last_selection() const { return selection_; }
 
@@ -97,7 +98,7 @@ class printing_desk : public QObject {
     window_hooks hooks_;
     std::unique_ptr<nomenclature_view> list_;
     std::unique_ptr<QPrinter> printer_;
-    bool margins_ = false;
+    int& margins_;
     page_selection selection_;
 };
 
