@@ -7,6 +7,8 @@
 #include "ui/common/qt_text.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,7 +34,9 @@ fbornier_picture::fbornier_picture(const schematic& doc, const message_table& me
 void fbornier_picture::show_strip(int index, const QString& caption, int visible_height) {
     strip_ = index;
     caption_ = caption;
-    ppu_ = std::max(1.0, visible_height / shown_units);
+    // 300 units down the window, and never so small that a row is lower than its text.
+    const double row_text_px = QFontMetricsF(QFont(QStringLiteral("Liberation Sans"), 8)).height();
+    ppu_ = std::max({1.0, visible_height / shown_units, row_text_px * 1.15 / sheet_row_height});
     // Every row of the strip fits below its headers.
     int rows = 0;
     if (index >= 0 && index < static_cast<int>(blocks_.strips.size()))
@@ -91,6 +95,7 @@ fbornier::fbornier(const schematic& doc, const message_table& messages, terminal
     scroll_->setWidgetResizable(true);
     picture_ = new fbornier_picture(doc_, messages_, blocks_, scroll_);
     scroll_->setWidget(picture_);
+    scroll_->viewport()->installEventFilter(this);
     layout->addWidget(scroll_);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect g = screen->availableGeometry();
@@ -113,6 +118,14 @@ void fbornier::show_strip(int index) {
 void fbornier::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     if (picture_->strip() >= 0) show_strip(picture_->strip());
+}
+
+bool fbornier::eventFilter(QObject* watched, QEvent* event) {
+    // The sheet follows the height the window gives it.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize &&
+        picture_->strip() >= 0)
+        show_strip(picture_->strip());
+    return QDialog::eventFilter(watched, event);
 }
 
 } // namespace pelor

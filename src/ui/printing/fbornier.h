@@ -46,6 +46,7 @@ class fbornier : public QDialog {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     const schematic& doc_;

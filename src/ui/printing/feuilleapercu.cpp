@@ -86,8 +86,9 @@ feuilleapercu::feuilleapercu(const message_table& messages, dossier d, const pag
     picture_->show_page(first, zoom_steps_preview[0]);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect g = screen->availableGeometry();
-        resize(std::min(g.width() * 9 / 10, picture_->width() + 40),
-               std::min(g.height() * 9 / 10, picture_->height() + 60));
+        // Room for the larger zooms; the first page shows at once at 50 %.
+        resize(g.width() * 9 / 10, g.height() * 9 / 10);
+        move(g.center() - rect().center());
     }
 }
 
