@@ -1,6 +1,7 @@
 #include "printing/nomenclature.h"
 
 #include "common/codepage.h"
+#include "printing/utf8_cut.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,16 +11,6 @@
 namespace pelor {
 
 namespace {
-
-// Characters `from` (1-based) to the end, whole characters.
-std::string characters_from(std::string_view text, std::size_t from) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (++count == from) return std::string(text.substr(i));
-    }
-    return {};
-}
 
 bool blank_line(const std::string& line) {
     return trim(line).empty();

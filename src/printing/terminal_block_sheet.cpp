@@ -3,6 +3,7 @@
 #include "common/codepage.h"
 #include "common/numerics.h"
 #include "printing/page_frame.h"
+#include "printing/utf8_cut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,16 +28,6 @@ std::string label_text(std::string_view label) {
 
 std::string number_text(double v) {
     return std::to_string(static_cast<long long>(v));
-}
-
-// Characters `from` (1-based) to the end of a text, whole characters.
-std::string characters_from(std::string_view text, std::size_t from) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) continue;
-        if (++count == from) return std::string(text.substr(i));
-    }
-    return {};
 }
 
 std::string first_three(std::string_view text) {

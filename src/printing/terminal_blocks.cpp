@@ -3,6 +3,7 @@
 #include "common/codepage.h"
 #include "common/numerics.h"
 #include "editor/terminals.h"
+#include "printing/utf8_cut.h"
 #include "simulator/equipotentials.h"
 
 #include <algorithm>
@@ -50,23 +51,6 @@ const symbol_definition* symbol_of(const std::vector<symbol_definition>& table, 
 bool is_strip_cell(const cell& c, const std::vector<symbol_definition>& table) {
     const symbol_definition* def = symbol_of(table, c.symbol);
     return def && def->library_section() == terminal_strip_section;
-}
-
-// The last `n` characters of a text (whole characters).
-std::string last_characters(std::string_view text, std::size_t n) {
-    std::vector<std::size_t> starts;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) starts.push_back(i);
-    if (starts.size() <= n) return std::string(text);
-    return std::string(text.substr(starts[starts.size() - n]));
-}
-
-std::string first_character(std::string_view text) {
-    if (text.empty()) return {};
-    std::size_t n = 1;
-    while (n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        ++n;
-    return std::string(text.substr(0, n));
 }
 
 // The equipotentials numbered afresh, without the black-box links (their symbols are seen
