@@ -145,6 +145,13 @@ void draw_background(Surface& s, bool candidates) {
     s.set_line_width(1);
     s.set_line_style(line_style::solid);
     s.fill_rectangle(0, 0, 10, 10, colour_white);
+    // A faint grid of whole units, the cell's middle lines a little darker: the pointer
+    // snaps to tenths, and the connection points lie on whole units.
+    for (int g = 1; g < 10; ++g) {
+        const rgb_colour c = g == 5 ? rgb(215, 215, 215) : rgb(236, 236, 236);
+        s.line(g, 0, g, 10, c);
+        s.line(0, g, 10, g, c);
+    }
     if (!candidates) return;
     for (double y = 2; y <= 8; y += 2) {
         s.circle(2, y, marker_radius, colour_magenta);

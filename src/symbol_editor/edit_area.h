@@ -24,7 +24,8 @@ struct left_out {
     int item = 0;  // 1 the functional name, 2..5 text 1..4
 };
 
-// The white area and the eight side connection candidates (magenta circles with stubs).
+// The white area with a faint unit grid, and the eight side connection candidates (magenta
+// circles with stubs).
 void draw_background(Surface& s, bool candidates);
 // The record in the horizontal view: name, terminal labels, connection markers, texts,
 // then the lines, arcs and rectangles of drawing set 1, in black.

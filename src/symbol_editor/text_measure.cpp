@@ -13,28 +13,25 @@ double simple_text_measure::height(std::string_view, double em) const {
 }
 
 namespace {
-font_spec area_font(double em) {
+// Measures in the area's face at an em height, the surface's own font kept.
+template <class F> double in_area_font(Surface& surface, double em, F measure) {
+    const font_spec before = surface.font();
     font_spec f;
     f.face = "Arial";
     f.size = em;
-    return f;
+    surface.set_font(f);
+    const double v = measure();
+    surface.set_font(before);
+    return v;
 }
 } // namespace
 
 double surface_text_measure::width(std::string_view text, double em) const {
-    const font_spec before = surface_.font();
-    surface_.set_font(area_font(em));
-    const double w = surface_.text_width(text);
-    surface_.set_font(before);
-    return w;
+    return in_area_font(surface_, em, [&] { return surface_.text_width(text); });
 }
 
 double surface_text_measure::height(std::string_view text, double em) const {
-    const font_spec before = surface_.font();
-    surface_.set_font(area_font(em));
-    const double h = surface_.text_height(text);
-    surface_.set_font(before);
-    return h;
+    return in_area_font(surface_, em, [&] { return surface_.text_height(text); });
 }
 
 } // namespace pelor

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace pelor::test {
 namespace {
 
@@ -31,6 +33,35 @@ TEST(GlyphorEditor, StartsOnTheEndSlotOfAnEmptyOrMissingLibrary) {
         EXPECT_EQ(e.controls().instruction, glyphor_msg::idle);
         EXPECT_EQ(fs::exists(g.library()), shipped) << "nothing is created by reading";
         EXPECT_TRUE(g.prompt.log.empty());
+    }
+}
+
+TEST(GlyphorEditor, DamagedOrUnreadableLibraries) {
+    {
+        // Garbage, and a last record cut short: what can be read is shown, without a box.
+        glyphor_folder g;
+        write_library(g.library(), {"Pressostat"}, false);
+        std::string bytes = read_bytes(g.library());
+        bytes += std::string(700, '\xff');
+        write_bytes(g.library(), bytes);
+        symbol_editor& e = g.start();
+        EXPECT_EQ(e.last_record(), 3) << "no end record: the slot after the records read";
+        EXPECT_EQ(trim(e.record().description), "Pressostat");
+        e.show_record(2);
+        EXPECT_TRUE(g.prompt.log.empty());
+        for (const auto& v : e.record().sets[0].lines)
+            for (float x : v)
+                EXPECT_TRUE(std::isfinite(x) && std::abs(x) <= symbol_coordinate_limit);
+    }
+    {
+        glyphor_folder g;
+        fs::create_directory(g.library()); // a folder where the library should be
+        symbol_editor& e = g.start();
+        ASSERT_FALSE(g.prompt.log.empty());
+        EXPECT_EQ(
+            g.prompt.log[0].text.rfind(g.messages.message(glyphor_msg::library_unreadable), 0), 0u);
+        EXPECT_EQ(e.record(), blank_symbol());
+        EXPECT_EQ(e.last_record(), 1);
     }
 }
 

@@ -35,8 +35,9 @@ edit2::edit2(const std::filesystem::path& folder, const message_table& messages,
       folder_(folder) {
     setObjectName(QStringLiteral("edit2"));
     setWindowTitle(qs(messages_.message(glyphor_msg::window_title)));
-    editor_ = std::make_unique<symbol_editor>(folder, messages, prompt ? *prompt : own_prompt_,
-                                              input ? *input : own_input_);
+    input_ = std::make_unique<refreshing_input>(*this, input ? *input : own_input_);
+    editor_ =
+        std::make_unique<symbol_editor>(folder, messages, prompt ? *prompt : own_prompt_, *input_);
 
     central_ = new QWidget(this);
     setCentralWidget(central_);
@@ -48,6 +49,7 @@ edit2::edit2(const std::filesystem::path& folder, const message_table& messages,
     scroll_ = new QScrollBar(Qt::Horizontal, central_);
     scroll_->setObjectName(QStringLiteral("DéfilementH1"));
     scroll_->setMinimum(1);
+    scroll_->setPageStep(1);
     connect(scroll_, &QScrollBar::valueChanged, this, &edit2::show_record);
 
     comment_ = new QLabel(qs(messages_.message(glyphor_msg::comment_caption)), central_);
@@ -89,6 +91,11 @@ edit2::edit2(const std::filesystem::path& folder, const message_table& messages,
 }
 
 edit2::~edit2() = default;
+
+std::string edit2::refreshing_input::ask(const text_request& request) {
+    window_.refresh();
+    return dialog_.ask(request);
+}
 
 QAction* edit2::action(const QString& name) const {
     const auto it = actions_.find(name);

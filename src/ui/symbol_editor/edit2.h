@@ -57,6 +57,18 @@ class edit2 : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // The text dialog as the editor sees it: the window shows the step's instruction and
+    // leaves out the edited text before the dialog opens.
+    class refreshing_input : public text_input {
+      public:
+        refreshing_input(edit2& window, text_input& dialog) : window_(window), dialog_(dialog) {}
+        std::string ask(const text_request& request) override;
+
+      private:
+        edit2& window_;
+        text_input& dialog_;
+    };
+
     void build_menus();
     void build_toolbar();
     void place_controls();
@@ -69,6 +81,7 @@ class edit2 : public QMainWindow {
     const message_table& messages_;
     qt_prompt own_prompt_;
     qt_text_input own_input_;
+    std::unique_ptr<refreshing_input> input_;
     std::unique_ptr<symbol_editor> editor_;
     std::filesystem::path folder_;
 
