@@ -350,9 +350,11 @@ TEST(GlyphorEditor, SavingKeepsOneEndRecordAfterTheLastSymbol) {
     EXPECT_EQ(e.table()[2], symbol_definition{}) << "the other entries are cleared";
     EXPECT_TRUE(is_end_record(e.table()[5]));
 
+    e.show_record(1);
     e.show_record(2);
     ASSERT_TRUE(e.save());
     EXPECT_EQ(g.records_on_disk(), 5) << "an earlier record leaves the end where it is";
+    EXPECT_EQ(trim(e.table()[1].description), "A") << "nothing cleared without an end record";
     EXPECT_EQ(e.last_record(), 5);
     EXPECT_TRUE(g.prompt.log.empty());
 }

@@ -81,6 +81,16 @@ TEST(GlyphorWindow, StartsWithItsControlsAndMessages) {
     // The area is a square and the fonts follow its side.
     EXPECT_EQ(t.area().width(), t.area().height());
     EXPECT_NEAR(t.e().fonts().name, 1.25, 0.05);
+
+    // A window of less than 1000 twips either way keeps the area's size.
+    const QSize area = t.area().size();
+    t.w->resize(60, 600);
+    QApplication::processEvents();
+    EXPECT_EQ(t.area().size(), area);
+    t.w->resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_NE(t.area().size(), area);
+    EXPECT_EQ(t.area().width(), t.area().height());
 }
 
 TEST(GlyphorWindow, DrawingWithTheMouseAndUndoingWithTheKeys) {
