@@ -193,6 +193,11 @@ class session {
         }
     }
 
+    // What the operator was shown, the place of the fault included.
+    std::string event_text(const sim_event& e) const {
+        return e.text.empty() ? messages_.message(e.message) : e.text;
+    }
+
     std::string event_kind(const sim_event& e) const {
         switch (e.what) {
         case sim_event::kind::short_circuit:
@@ -244,7 +249,13 @@ class session {
                 j.begin_object();
                 j.value("kind", event_kind(e));
                 if (e.what == sim_event::kind::fault) j.value("fault", e.fault);
-                j.value("message", messages_.message(e.message));
+                j.value("message", event_text(e));
+                j.begin_array("components");
+                for (const std::string& n : e.components)
+                    j.value({}, n);
+                j.end_array();
+                j.int_array("equipotentials", std::vector<long long>(e.equipotentials.begin(),
+                                                                     e.equipotentials.end()));
                 j.end_object();
             }
             j.end_array();
@@ -266,7 +277,22 @@ class session {
         for (const sim_event& e : events) {
             std::cout << "  " << event_kind(e);
             if (e.what == sim_event::kind::fault) std::cout << " " << e.fault;
-            std::cout << " : " << messages_.message(e.message) << "\n";
+            std::string text = event_text(e);
+            for (char& ch : text)
+                if (ch == '\n') ch = ' ';
+            std::cout << " : " << text << "\n";
+            if (!e.components.empty()) {
+                std::cout << "    composants :";
+                for (const std::string& n : e.components)
+                    std::cout << " " << n;
+                std::cout << "\n";
+            }
+            if (!e.equipotentials.empty()) {
+                std::cout << "    équipotentielles :";
+                for (int n : e.equipotentials)
+                    std::cout << " " << n;
+                std::cout << "\n";
+            }
         }
     }
 
