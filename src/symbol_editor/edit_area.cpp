@@ -161,8 +161,8 @@ void draw_background(Surface& s, bool candidates) {
     }
 }
 
-void draw_record_horizontal(Surface& s, const symbol_definition& def, const area_fonts& fonts,
-                            const left_out& out) {
+void redraw_horizontal(Surface& s, const symbol_definition& def, const area_fonts& fonts,
+                       const left_out& out) {
     if (out.item != 1) draw_name(s, def, fonts, false, colour_black);
     draw_labels(s, def, fonts, false, out.label);
     for (int p : def.connection_list) {
@@ -175,8 +175,8 @@ void draw_record_horizontal(Surface& s, const symbol_definition& def, const area
     draw_elements(s, def.sets[0], view_map{false}, out);
 }
 
-void draw_record_vertical(Surface& s, const symbol_definition& def, const area_fonts& fonts,
-                          const left_out& out) {
+void redraw_vertical(Surface& s, const symbol_definition& def, const area_fonts& fonts,
+                     const left_out& out) {
     if (out.item != 1) draw_name(s, def, fonts, true, colour_black);
     draw_labels(s, def, fonts, true, out.label);
     for (int i = 0; i < 4; ++i)
@@ -222,9 +222,9 @@ void draw_edit_area(Surface& s, const symbol_editor& editor) {
         out.element_slot = editor.selected_item();
     }
     if (vertical)
-        draw_record_vertical(s, def, fonts, out);
+        redraw_vertical(s, def, fonts, out);
     else
-        draw_record_horizontal(s, def, fonts, out);
+        redraw_horizontal(s, def, fonts, out);
     if (out.element_kind != 0)
         draw_selected_element(s, def.sets[0], static_cast<element_kind>(mode), out.element_slot,
                               editor.click_phase());

@@ -29,12 +29,12 @@ struct left_out {
 void draw_background(Surface& s, bool candidates);
 // The record in the horizontal view: name, terminal labels, connection markers, texts,
 // then the lines, arcs and rectangles of drawing set 1, in black.
-void draw_record_horizontal(Surface& s, const symbol_definition& def, const area_fonts& fonts,
-                            const left_out& out = {});
+void redraw_horizontal(Surface& s, const symbol_definition& def, const area_fonts& fonts,
+                       const left_out& out = {});
 // The same turned a quarter: a record point (X, Y) is drawn at (5 - Y, X + 5); the name by
 // its vertical place; terminal labels turned; no connection markers.
-void draw_record_vertical(Surface& s, const symbol_definition& def, const area_fonts& fonts,
-                          const left_out& out = {});
+void redraw_vertical(Surface& s, const symbol_definition& def, const area_fonts& fonts,
+                     const left_out& out = {});
 // The element being edited in red, its handles as small squares (blue for the one dragged).
 void draw_selected_element(Surface& s, const drawing_set& set, element_kind kind, int slot,
                            int dragged_phase);

@@ -147,7 +147,8 @@ class symbol_editor {
     // declined at a warning, or failed: the user was told why).
     bool save();
     void copy();
-    void paste();
+    // Paste: the current record becomes the clipboard (all but column 0 of the text places).
+    void coller2();
     void clear_symbol();
     // Export takes the current record as the clipboard; import replaces the current
     // record by a symbol read from a file (as a paste).

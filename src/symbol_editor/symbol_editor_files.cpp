@@ -82,7 +82,7 @@ void symbol_editor::copy() {
     controls_.paste_enabled = true;
 }
 
-void symbol_editor::paste() {
+void symbol_editor::coller2() {
     begin_change();
     copy_symbol_fields(clipboard_, rec());
     end_change();
@@ -137,7 +137,7 @@ symbol_editor::export_result symbol_editor::export_symbol(const fs::path& folder
 
 void symbol_editor::import_symbol(const symbol_definition& def) {
     copy_symbol_fields(def, clipboard_);
-    paste();
+    coller2();
 }
 
 } // namespace pelor

@@ -105,7 +105,7 @@ void symbol_editor::text_menu_opened() {
     reset_tool();
     if (controls_.vertical) return; // the menu is hidden in the vertical view
     controls_.delete_enabled = false;
-    if (controls_.pressed != tool_button::none) controls_.pressed = tool_button::none;
+    controls_.pressed = tool_button::none;
     selected_ = -1;
     click_phase_ = 0;
     tool_mode_ = tool_off;

@@ -45,7 +45,7 @@ symbol_definition sample() {
 TEST(GlyphorEditArea, TheRecordInBothViews) {
     const area_fonts fonts{1.0, 2.0, 0.1};
     recording_surface h;
-    draw_record_horizontal(h, sample(), fonts);
+    redraw_horizontal(h, sample(), fonts);
     EXPECT_TRUE(has_line(h, 2, 4, 8, 4, colour_black)) << "record values shifted by 5";
     // Markers for the side positions of the list only (9 is a top position).
     int markers = 0;
@@ -65,7 +65,7 @@ TEST(GlyphorEditArea, TheRecordInBothViews) {
     EXPECT_EQ(label->rotation, 0);
 
     recording_surface v;
-    draw_record_vertical(v, sample(), fonts);
+    redraw_vertical(v, sample(), fonts);
     EXPECT_TRUE(has_line(v, 6, 2, 6, 8, colour_black)) << "(X, Y) drawn at (5 - Y, X + 5)";
     const auto arcs = v.of_kind(draw_kind::arc);
     ASSERT_EQ(arcs.size(), 1u) << "no connection markers in the vertical view";

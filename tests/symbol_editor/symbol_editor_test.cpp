@@ -310,7 +310,7 @@ TEST(GlyphorEditor, CopyPasteAcrossRecordsClearAndImport) {
     e.copy();
     EXPECT_TRUE(e.controls().paste_enabled);
     e.show_record(2);
-    e.paste();
+    e.coller2();
     EXPECT_EQ(trim(e.record().description), "Pressostat");
     e.undo();
     EXPECT_EQ(trim(e.record().description), "Thermostat");

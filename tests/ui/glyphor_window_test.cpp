@@ -207,7 +207,7 @@ TEST(GlyphorWindow, ImportAndExportThroughTheDialog) {
     write_syp(t.g.dir / "pressostat.syp", other);
 
     {
-        Import_compo d(t.e(), Import_compo::mode::import_symbol, t.g.dir.path());
+        Import_compo d(t.e(), Import_compo::dialog_mode::import_symbol, t.g.dir.path());
         auto* replace = d.findChild<QPushButton*>(QStringLiteral("Command1"));
         EXPECT_EQ(replace->text(), QStringLiteral("Remplacer le composant Composant n° 1"));
         EXPECT_FALSE(replace->isEnabled());
@@ -223,7 +223,7 @@ TEST(GlyphorWindow, ImportAndExportThroughTheDialog) {
     EXPECT_EQ(trim(t.e().record().description), "Pressostat");
     EXPECT_EQ(t.e().record().terminal_labels[1], "13");
 
-    Import_compo d(t.e(), Import_compo::mode::export_symbol, t.g.dir.path());
+    Import_compo d(t.e(), Import_compo::dialog_mode::export_symbol, t.g.dir.path());
     auto* name = d.findChild<QLineEdit*>(QStringLiteral("Text1"));
     auto* save = d.findChild<QPushButton*>(QStringLiteral("Command3"));
     EXPECT_EQ(name->text(), QStringLiteral(".syp"));

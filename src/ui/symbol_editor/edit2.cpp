@@ -122,14 +122,14 @@ void edit2::save() {
 }
 
 void edit2::export_symbol() {
-    Import_compo dialog(*editor_, Import_compo::mode::export_symbol,
+    Import_compo dialog(*editor_, Import_compo::dialog_mode::export_symbol,
                         Import_compo::last_folder.empty() ? folder_ : Import_compo::last_folder,
                         this);
     dialog.exec();
 }
 
 void edit2::import_symbol() {
-    Import_compo dialog(*editor_, Import_compo::mode::import_symbol,
+    Import_compo dialog(*editor_, Import_compo::dialog_mode::import_symbol,
                         Import_compo::last_folder.empty() ? folder_ : Import_compo::last_folder,
                         this);
     dialog.exec();

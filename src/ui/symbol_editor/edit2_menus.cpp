@@ -111,7 +111,7 @@ void edit2::build_menus() {
     on("rétablir", [&e] { e.redo(); });
     on("eff_sélection", [&e] { e.delete_selection(); });
     on("copier", [&e] { e.copy(); });
-    on("coller", [&e] { e.paste(); });
+    on("coller", [&e] { e.coller2(); });
     on("effacertout", [&e] { e.clear_symbol(); });
     on("vueh", [&e] { e.horizontal_view(); });
     on("vuev", [&e] { e.vertical_view(); });

@@ -47,17 +47,18 @@ class symbol_picture : public QWidget {
         p.setWorldTransform(QTransform::fromScale(width() / 10.0, height() / 10.0));
         QtSurface s(p);
         draw_background(s, true);
-        draw_record_horizontal(s, def_, area_fonts{});
+        redraw_horizontal(s, def_, area_fonts{});
     }
 
   private:
     symbol_definition def_ = blank_symbol();
 };
 
-Import_compo::Import_compo(symbol_editor& editor, mode m, const fs::path& folder, QWidget* parent)
+Import_compo::Import_compo(symbol_editor& editor, dialog_mode m, const fs::path& folder,
+                           QWidget* parent)
     : QDialog(parent), editor_(editor), mode_(m) {
     setObjectName(QStringLiteral("Import_compo"));
-    const bool exporting = m == mode::export_symbol;
+    const bool exporting = m == dialog_mode::export_symbol;
     setWindowTitle(exporting ? QStringLiteral("Exporter un composant")
                              : QStringLiteral("Importer un composant"));
 
@@ -139,9 +140,13 @@ Import_compo::Import_compo(symbol_editor& editor, mode m, const fs::path& folder
         name_->setEnabled(false);
         name_->clear();
     }
-    picture_->show_symbol(preview_);
+    Symbole_importer();
     replace_->setEnabled(false);
     set_folder(folder);
+}
+
+void Import_compo::Symbole_importer() {
+    picture_->show_symbol(preview_);
 }
 
 void Import_compo::set_folder(const fs::path& folder) {
@@ -182,13 +187,13 @@ void Import_compo::fill_files() {
 
 void Import_compo::file_clicked(const QString& name) {
     name_->setText(name);
-    if (mode_ != mode::import_symbol) return;
+    if (mode_ != dialog_mode::import_symbol) return;
     note_->clear();
     try {
         const imported_symbol read = read_import_file(folder_ / ss(name));
         preview_ = read.def;
         if (read.short_file) note_->setText(qs(editor_.message(glyphor_msg::import_short)));
-        picture_->show_symbol(preview_);
+        Symbole_importer();
         replace_->setEnabled(true);
     } catch (const file_error& e) {
         replace_->setEnabled(false);
@@ -214,7 +219,7 @@ void Import_compo::save_clicked() {
         break;
     case result::written:
         fill_files();
-        picture_->show_symbol(preview_);
+        Symbole_importer();
         replace_->setEnabled(true);
         break;
     case result::declined:

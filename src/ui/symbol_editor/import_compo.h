@@ -21,15 +21,17 @@ class symbol_picture;
 class Import_compo : public QDialog {
     Q_OBJECT
   public:
-    enum class mode { import_symbol = 0, export_symbol = 1 };
+    enum class dialog_mode { import_symbol = 0, export_symbol = 1 };
     // Opens in `folder`. In export mode the preview is the current record (taken as the
     // clipboard); in import mode it fills when a file is clicked.
-    Import_compo(symbol_editor& editor, mode m, const std::filesystem::path& folder,
+    Import_compo(symbol_editor& editor, dialog_mode m, const std::filesystem::path& folder,
                  QWidget* parent = nullptr);
 
     const std::filesystem::path& folder() const { return folder_; }
     void set_folder(const std::filesystem::path& folder);
     const symbol_definition& preview() const { return preview_; }
+    // Draws the preview record in `Picture1`.
+    void Symbole_importer();
     // The folder the dialogs of this run opened last.
     static std::filesystem::path last_folder;
 
@@ -41,7 +43,7 @@ class Import_compo : public QDialog {
     void save_clicked();
 
     symbol_editor& editor_;
-    mode mode_;
+    dialog_mode mode_;
     std::filesystem::path folder_;
     symbol_definition preview_;
 
