@@ -45,7 +45,7 @@ const trazel_library& library() {
 const message_table& messages() {
     static const message_table m = [] {
         message_table t;
-        t.read_messages(std::filesystem::path(PELOR_TEST_HOME) / "texte.rst", 1, 700);
+        t.read_messages(std::filesystem::path(PELOR_TEST_HOME) / "texte.rst", 1, last_trazel_message);
         return t;
     }();
     return m;

@@ -109,7 +109,7 @@ int run_print(const cli_context& ctx) {
     const print_options& o = *parsed;
 
     message_table messages;
-    messages.read_messages(resolve_nocase(ctx.home, "texte.rst"), 1, 700);
+    messages.read_messages(resolve_nocase(ctx.home, "texte.rst"), 1, last_trazel_message);
     read_report report;
     schematic s = read_schematic(o.file, report);
     for (const auto& e : report.errors)

@@ -14,6 +14,7 @@
 #include "ui/printing/imprimer_dialog.h"
 #include "ui/printing/nomenclature_view.h"
 #include "ui/printing/printing_desk.h"
+#include "ui/shipped_home.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,30 +37,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct shipped_home {
-    test::temp_dir dir;
-    message_table messages;
-    session state;
-    scripted_prompt prompt;
-    trazel_context ctx{messages, state, prompt, nullptr, nullptr, {}};
-    fs::path schematic_file;
-    shipped_home() {
-        for (const char* f :
-             {"texte.rst", "biblio.sym", "biblio1.aid", "Macrocop.mac", "pelor.ini"})
-            fs::copy_file(fs::path(PELOR_TEST_HOME) / f, dir / f);
-        fs::create_directory(dir / "Temp");
-        fs::create_directory(dir / "perso");
-        fs::copy_file(fs::path(PELOR_TEST_HOME) / "perso" / "bibliop.sym",
-                      dir / "perso" / "bibliop.sym");
-        fs::create_directory(dir / "cours");
-        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su",
-                      dir / "cours" / "bibli.su");
-        messages.read_messages(dir / "texte.rst", 1, 700);
-        state.home = dir.path();
-        state.course_directory = dir / "cours";
-        state.course = {"Cours", "Essai"};
+// The shipped home with the self-holding circuit saved in it.
+struct printing_home : test::shipped_home {
+    fs::path schematic_file = dir / "auto_maintien.sch";
+    printing_home() {
         test::self_holding_dossier f;
-        schematic_file = dir / "auto_maintien.sch";
         save_schematic(schematic_file, f.d.s);
     }
 };
@@ -101,7 +83,7 @@ std::string read_all(const fs::path& p) {
 } // namespace
 
 TEST(PrintingWindow, NomenclatureListFollowsTheSchematicAndTheSimulation) {
-    shipped_home h;
+    printing_home h;
     Commande w(h.ctx);
     w.show();
     ASSERT_TRUE(w.open_schematic_file(h.schematic_file));
@@ -132,7 +114,7 @@ TEST(PrintingWindow, NomenclatureListFollowsTheSchematicAndTheSimulation) {
 }
 
 TEST(PrintingWindow, NomenclatureListCirclesAndEditsADescription) {
-    shipped_home h;
+    printing_home h;
     Commande w(h.ctx);
     w.show();
     ASSERT_TRUE(w.open_schematic_file(h.schematic_file));
@@ -183,7 +165,7 @@ TEST(PrintingWindow, NomenclatureListCirclesAndEditsADescription) {
 }
 
 TEST(PrintingWindow, PreviewFromTheMenuShowsThePagesAtItsZooms) {
-    shipped_home h;
+    printing_home h;
     Commande w(h.ctx);
     w.show();
     ASSERT_TRUE(w.open_schematic_file(h.schematic_file));
@@ -224,7 +206,7 @@ TEST(PrintingWindow, PreviewFromTheMenuShowsThePagesAtItsZooms) {
 }
 
 TEST(PrintingWindow, PrintRunOnThePrinterAndCancel) {
-    shipped_home h;
+    printing_home h;
     Commande w(h.ctx);
     w.show();
     ASSERT_TRUE(w.open_schematic_file(h.schematic_file));
@@ -270,7 +252,7 @@ TEST(PrintingWindow, PrintRunOnThePrinterAndCancel) {
 }
 
 TEST(PrintingWindow, ExportPdfFromTheFileMenu) {
-    shipped_home h;
+    printing_home h;
     Commande w(h.ctx);
     w.show();
     ASSERT_TRUE(w.open_schematic_file(h.schematic_file));
@@ -300,7 +282,7 @@ TEST(PrintingWindow, ExportPdfFromTheFileMenu) {
 }
 
 TEST(PrintingWindow, TerminalBlockWindowOrTheMessageThatThereIsNone) {
-    shipped_home h;
+    printing_home h;
     Commande w(h.ctx);
     w.show();
     w.action(QStringLiteral("folio_bornier"))->trigger();
