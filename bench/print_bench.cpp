@@ -45,7 +45,8 @@ const trazel_library& library() {
 const message_table& messages() {
     static const message_table m = [] {
         message_table t;
-        t.read_messages(std::filesystem::path(PELOR_TEST_HOME) / "texte.rst", 1, last_trazel_message);
+        t.read_messages(std::filesystem::path(PELOR_TEST_HOME) / "texte.rst", 1,
+                        last_trazel_message);
         return t;
     }();
     return m;

@@ -41,7 +41,8 @@ inline const trazel_library& shipped_library() {
 inline const message_table& shipped_messages() {
     static const message_table m = [] {
         message_table t;
-        t.read_messages(std::filesystem::path(PELOR_TEST_HOME) / "texte.rst", 1, last_trazel_message);
+        t.read_messages(std::filesystem::path(PELOR_TEST_HOME) / "texte.rst", 1,
+                        last_trazel_message);
         return t;
     }();
     return m;

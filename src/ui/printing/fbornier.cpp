@@ -122,8 +122,7 @@ void fbornier::resizeEvent(QResizeEvent* event) {
 
 bool fbornier::eventFilter(QObject* watched, QEvent* event) {
     // The sheet follows the height the window gives it.
-    if (watched == scroll_->viewport() && event->type() == QEvent::Resize &&
-        picture_->strip() >= 0)
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && picture_->strip() >= 0)
         show_strip(picture_->strip());
     return QDialog::eventFilter(watched, event);
 }
