@@ -15,6 +15,9 @@
 
 namespace pelor {
 
+// trazel's messages: 1 to 700 in the original numbering, and ours after them.
+inline constexpr int last_trazel_message = 999;
+
 class message_table {
   public:
     struct entry {

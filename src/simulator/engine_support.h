@@ -31,6 +31,15 @@ inline bool begins_with(const std::string& text, const char* prefix, bool trimme
     return text.size() >= i + n && text.compare(i, n, prefix) == 0;
 }
 
+// The code a mains supply drives at connection point p (0 = none).
+inline int mains_code(int p) {
+    if (one_of(p, {1, 2, 3, 4})) return 232;
+    if (one_of(p, {13, 14, 15, 16})) return 231;
+    if (one_of(p, {5, 6, 10, 12})) return 233;
+    if (one_of(p, {7, 8, 9, 11})) return 50;
+    return 0;
+}
+
 // Codes that a supply drives (mains phases, 24 V wires, direct-current poles and the
 // poles behind the two-diode element): an image never replaces one of them.
 inline bool source_code(int c) {

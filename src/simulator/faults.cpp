@@ -27,11 +27,7 @@ int expected_code(int mode, int p) {
     switch (mode) {
     case 5:
     case 52:
-        if (one_of(p, {1, 2, 3, 4})) return 232;
-        if (one_of(p, {13, 14, 15, 16})) return 231;
-        if (one_of(p, {5, 6, 10, 12})) return 233;
-        if (one_of(p, {7, 8, 9, 11})) return 50;
-        return 0;
+        return mains_code(p);
     case 51:
         return (p == 2 || p == 4) ? 50 : 0;
     case 3:

@@ -13,15 +13,6 @@ using namespace sim_detail;
 
 namespace {
 
-// The code a mains supply drives at connection point p (0 = none).
-int mains_code(int p) {
-    if (one_of(p, {1, 2, 3, 4})) return 232;
-    if (one_of(p, {13, 14, 15, 16})) return 231;
-    if (one_of(p, {5, 6, 10, 12})) return 233;
-    if (one_of(p, {7, 8, 9, 11})) return 50;
-    return 0;
-}
-
 int image_of_phase(int phase) {
     switch (phase) {
     case 231:

@@ -84,12 +84,13 @@ TEST(ChronogramCli, TracesThePanelWouldChooseAndDrawings) {
         ASSERT_EQ(r.status, 0) << ext << r.out;
         const std::string bytes = read_bytes(out);
         ASSERT_GT(bytes.size(), 100u) << ext;
-        if (std::string(ext) == "svg") {
+        const std::string kind = ext;
+        if (kind == "svg") {
             EXPECT_NE(bytes.find("<svg"), std::string::npos);
             EXPECT_NE(bytes.find("KM1(A1-A2) :"), std::string::npos);
+        } else {
+            EXPECT_EQ(bytes.substr(0, 5), kind == "png" ? std::string("\x89PNG\r", 5) : "%PDF-");
         }
-        if (std::string(ext) == "png") EXPECT_EQ(bytes.substr(1, 3), "PNG");
-        if (std::string(ext) == "pdf") EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
     }
 }
 

@@ -45,9 +45,12 @@ TEST(TextbookCli, CircuitsBehaveAsInTheWindow) {
         ASSERT_EQ(r.status, 0) << what << "\n" << r.out;
         for (const auto& [p, st] : states)
             EXPECT_EQ(printed_state(r.out, p), st) << what << "\n" << r.out;
-        if (!event_says.empty())
+        if (!event_says.empty()) {
             EXPECT_NE(r.out.find(event_says), std::string::npos) << what << "\n" << r.out;
-        if (no_short) EXPECT_EQ(r.out.find("short_circuit"), std::string::npos) << what << r.out;
+        }
+        if (no_short) {
+            EXPECT_EQ(r.out.find("short_circuit"), std::string::npos) << what << r.out;
+        }
     };
 
     {

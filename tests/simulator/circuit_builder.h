@@ -88,7 +88,9 @@ class circuit {
     std::vector<int> fault_messages();
 
     // The messages shown by the simulation (empty texts until loaded).
-    void load_messages(const std::filesystem::path& file) { messages_.read_messages(file, 1, 700); }
+    void load_messages(const std::filesystem::path& file) {
+        messages_.read_messages(file, 1, last_trazel_message);
+    }
 
     schematic& tables() { return *s_; }
     const std::vector<symbol_definition>& symbols() const { return symbols_; }

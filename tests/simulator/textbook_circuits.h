@@ -39,8 +39,8 @@ inline void feed(library_circuit& c, const part& q, const part& p, int a = L1, i
 }
 
 // Three conductors, label by label.
-inline void link3(library_circuit& c, const part& x, std::array<const char*, 3> from,
-                  const part& y, std::array<const char*, 3> to) {
+inline void link3(library_circuit& c, const part& x, std::array<const char*, 3> from, const part& y,
+                  std::array<const char*, 3> to) {
     for (int k = 0; k < 3; ++k)
         c.link(x, from[k], y, to[k]);
 }
@@ -274,6 +274,53 @@ struct star_delta {
         c.link(lock3, "X2", km2, "A1");
         for (const part& coil : {km1, kt, km3, km2})
             c.wire(coil, c.point(coil, "A2"), q, N);
+    }
+};
+
+// Start and stop of a contactor KM1 held by its own contact, its pilot lamp H1 lit through
+// another KM1 contact: stop S1 (NC), start S2 (NO). The variants are the mistakes pupils
+// make, and the same circuit drawn elsewhere.
+enum class self_holding_variant {
+    correct,
+    drawn_elsewhere, // folio 2, the control line vertical
+    stop_as_no,      // S1 drawn with a make contact
+    no_hold,         // the holding contact forgotten
+    swapped_names,   // S1 and S2 named the other way round
+    short_circuit,   // the lamp's contact wired straight to the neutral
+};
+
+struct self_holding_circuit {
+    library_circuit c;
+    part q, s1, s2, hold, km1, k2, h1;
+    explicit self_holding_circuit(self_holding_variant v) {
+        using V = self_holding_variant;
+        const bool moved = v == V::drawn_elsewhere;
+        const int f = moved ? 1 : 0, o = moved ? 1 : 0;
+        auto at = [&](int sym, int col, int row, const char* name) {
+            return moved ? c.place(sym, f, row + 2, col, name, 0, o)
+                         : c.place(sym, 0, col, row, name);
+        };
+        q = c.place(lib::mains_1ph, 0, 0, 0, "AL1");
+        s1 = at(v == V::stop_as_no ? lib::push_no : lib::push_nc, 2, 1,
+                v == V::swapped_names ? "S2" : "S1");
+        s2 = at(lib::push_no, 4, 1, v == V::swapped_names ? "S1" : "S2");
+        km1 = at(lib::contactor_230, 6, 1, "KM1");
+        k2 = at(lib::contact_no, 2, 4, "KM1");
+        h1 = at(lib::lamp_230, 4, 4, "H1");
+        const std::string s1_out = v == V::stop_as_no ? "X4" : "X2";
+        c.wire(q, 14, s1, c.point(s1, v == V::stop_as_no ? "X3" : "X1"));
+        c.link(s1, s1_out, s2, "X3");
+        c.link(s2, "X4", km1, "A1");
+        if (v != V::no_hold) {
+            hold = at(lib::contact_no, 4, 2, "KM1");
+            c.link(s1, s1_out, hold, "X3");
+            c.link(hold, "X4", km1, "A1");
+        }
+        c.wire(km1, c.point(km1, "A2"), q, 7);
+        c.wire(q, 14, k2, c.point(k2, "X3"));
+        c.link(k2, "X4", h1, "X1");
+        c.wire(h1, c.point(h1, "X2"), q, 7);
+        if (v == V::short_circuit) c.wire(k2, c.point(k2, "X4"), q, 7);
     }
 };
 

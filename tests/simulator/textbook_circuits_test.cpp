@@ -162,8 +162,9 @@ TEST(Textbook, CoilsOnTheWrongSupplyAreDiagnosed) {
         }
         EXPECT_EQ(x.c.code(x.t, x.c.point(x.t, "S2")), 242) << k.what << ": the supply holds";
         EXPECT_EQ(x.c.state(x.u), 1) << k.what;
-        if (k.direct_current)
+        if (k.direct_current) {
             EXPECT_EQ(x.c.code(x.u, x.c.point(x.u, "-")), 800) << k.what << ": the supply holds";
+        }
     }
 }
 

@@ -30,7 +30,7 @@ struct shipped_home {
         fs::create_directory(dir / "cours");
         fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su",
                       dir / "cours" / "bibli.su");
-        messages.read_messages(dir / "texte.rst", 1, 700);
+        messages.read_messages(dir / "texte.rst", 1, last_trazel_message);
         state.home = dir.path();
         state.course_directory = dir / "cours";
         state.course = {"Cours", "Essai"};
