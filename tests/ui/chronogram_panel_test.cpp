@@ -260,6 +260,12 @@ TEST(ChronogramWindow, MenuAndButtonsChangeTheTraces) {
     printer.setOutputFileName(QString::fromStdString((x.h.dir / "chrono.pdf").string()));
     x.panel->print_to(printer);
     EXPECT_EQ(read_bytes(x.h.dir / "chrono.pdf").substr(0, 5), "%PDF-");
+    // A printer with nowhere to print: said.
+    QPrinter nowhere;
+    nowhere.setOutputFormat(QPrinter::PdfFormat);
+    x.panel->print_to(nowhere);
+    ASSERT_FALSE(x.h.prompt.log.empty());
+    EXPECT_EQ(x.h.prompt.log.back().text, x.h.messages.message(660));
 }
 
 TEST(ChronogramWindow, TracesFollowTheirSchematic) {

@@ -5,13 +5,13 @@
 #include "ui/common/panel_mover.h"
 #include "ui/common/qt_surface.h"
 #include "ui/common/qt_text.h"
+#include "ui/printing/printer_setup.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QToolButton>
@@ -332,14 +332,13 @@ void chronogram_panel::apply(int command, int candidate) {
 
 void chronogram_panel::print() {
     QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dialog(&printer, this);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (!print_dialog(this)(printer)) return;
     print_to(printer);
 }
 
 void chronogram_panel::print_to(QPrinter& printer) const {
     QPainter p;
-    if (!p.begin(&printer)) {
+    if (!printer_has_target(printer) || !p.begin(&printer)) {
         prompt_.inform(m_(message_print_failed), prompt_icon::warning, application_title);
         return;
     }
