@@ -36,6 +36,8 @@ Commande::Commande(trazel_context& ctx, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     build_widgets();
     build_menus();
+    build_chronogram();
+    build_photos();
     load();
 }
 
