@@ -70,8 +70,8 @@ struct reversing {
         c.wire(q, L1, s1, c.point(s1, "X1"));
         // One line per direction: start button and holding contact, then the other
         // direction's NC button pole and interlock, then the coil.
-        auto line = [&](int row, const char* start, const char* self, const char* other, part& coil,
-                        part& button) {
+        auto line = [&](int row, const char* start, const char* self, const char* other,
+                        const char* other_coil, part& coil, part& button) {
             button = c.place(lib::push_no, 1, 2, row, start);
             const part hold = c.place(lib::contact_no, 1, 2, row + 1, self);
             c.link(s1, "X2", button, "X3");
@@ -88,7 +88,7 @@ struct reversing {
                 c.link(hold, "X4", button, "X4");
             }
             if (interlocks) {
-                const part lock = c.place(lib::contact_nc, 1, 5, row, other);
+                const part lock = c.place(lib::contact_nc, 1, 5, row, other_coil);
                 c.link(from, out, lock, "X1");
                 from = lock;
                 out = "X2";
@@ -97,8 +97,8 @@ struct reversing {
             c.link(from, out, coil, "A1");
             c.wire(coil, c.point(coil, "A2"), q, N);
         };
-        line(1, "S2", "KM1", "S3", km1, s2);
-        line(5, "S3", "KM2", "S2", km2, s3);
+        line(1, "S2", "KM1", "S3", "KM2", km1, s2);
+        line(5, "S3", "KM2", "S2", "KM1", km2, s3);
     }
 };
 

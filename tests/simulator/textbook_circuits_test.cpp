@@ -77,6 +77,22 @@ TEST(Textbook, ReversingStarterChangesOverWithoutAFalseShortCircuit) {
     }
 }
 
+TEST(Textbook, InterlocksKeepTheOtherContactorOut) {
+    // Single push buttons: the reverse button cannot pull KM2 in while KM1 holds.
+    reversing r(false, true);
+    r.c.start();
+    r.c.click(r.s2);
+    r.c.click(r.s3);
+    EXPECT_EQ(r.c.state(r.km1), 1);
+    EXPECT_EQ(r.c.state(r.km2), 0);
+    EXPECT_EQ(r.c.state(r.m), 1);
+    r.c.click(r.s1);
+    r.c.click(r.s3);
+    EXPECT_EQ(r.c.state(r.km2), 1);
+    EXPECT_EQ(r.c.state(r.m), 2);
+    EXPECT_TRUE(r.c.events().empty());
+}
+
 TEST(Textbook, ReversingWithoutInterlocksIsAShortCircuitUntilStopped) {
     reversing r(false, false);
     r.c.start();
