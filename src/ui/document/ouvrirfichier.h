@@ -45,6 +45,9 @@ class ouvrirfichier : public QDialog {
     // For tests and the keyboard: the OK button's action.
     void accept_clicked();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void activate();
     void refresh_lists();

@@ -198,11 +198,12 @@ void paint_schematic(QPainter& painter, const schematic& s,
                     }
             }
     paint_conductors(surface, s, view, options);
-    // Junction dots where conductors of one equipotential divide.
-    for (const world_point& d : cached_junction_dots(s))
-        if (d.x > view.left() && d.x < view.left() + view.width() && d.y > view.top() &&
-            d.y < view.top() + view.height())
-            surface.circle(d.x, d.y, 0.35, colour_black, colour_black);
+    // Junction dots where conductors of one equipotential divide, radius 0.2, when asked for.
+    if (options.junction_dots)
+        for (const world_point& d : cached_junction_dots(s))
+            if (d.x > view.left() && d.x < view.left() + view.width() && d.y > view.top() &&
+                d.y < view.top() + view.height())
+                surface.circle(d.x, d.y, 0.2, colour_black, colour_black);
     painter.restore();
 }
 
