@@ -154,6 +154,7 @@ void Commande::enter_simulation() {
     after_simulation_step();
     blink_timer_->start();
     apply_toolbar_rules();
+    update_undo_actions();
 }
 
 void Commande::leave_simulation() {
@@ -178,6 +179,7 @@ void Commande::leave_simulation() {
     tab_strip_->setEnabled(true);
     canvas_->picture()->update();
     apply_toolbar_rules();
+    update_undo_actions();
 }
 
 void Commande::after_simulation_step() {
