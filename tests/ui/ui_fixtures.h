@@ -145,20 +145,22 @@ inline void answer_naming_dialog(bool accept, bool* seen = nullptr,
 // The file dialog answered by typing `typed` in its name box and pressing OK; when OK
 // does not close it (a refusal, a "No"), it is cancelled. `seen_name` receives what the
 // name box held when it showed.
+// `then` runs once it is answered (to answer the dialog when it comes back, say).
 inline void answer_file_dialog(const std::string& typed, std::string* seen_name = nullptr,
-                               bool* seen = nullptr) {
+                               bool* seen = nullptr, std::function<void()> then = {}) {
     when_shown<ouvrirfichier>(
-        [typed, seen_name](ouvrirfichier& d) {
+        [typed, seen_name, then](ouvrirfichier& d) {
             auto* box = d.findChild<QLineEdit*>(QStringLiteral("Texte1"));
             if (seen_name) *seen_name = box->text().toStdString();
             box->setText(QString::fromStdString(typed));
             d.accept_clicked();
             if (d.isVisible()) d.reject();
+            if (then) then();
         },
         seen);
 }
 
-inline void cancel_file_dialog(bool* seen = nullptr) {
+inline void cancel_file_dialog(bool* seen) {
     when_shown<ouvrirfichier>([](ouvrirfichier& d) { d.reject(); }, seen);
 }
 
