@@ -23,10 +23,7 @@ schematic_state state_of(Commande& w) {
 
 // Keys go to the window the pupil works in (a dialog that closed may have left it inactive).
 void press_keys(Commande& w, Qt::Key key, Qt::KeyboardModifiers mods) {
-    if (!w.isActiveWindow()) {
-        w.activateWindow();
-        QTest::qWaitForWindowActive(&w);
-    }
+    QApplication::setActiveWindow(&w);
     QTest::keyClick(w.canvas().picture(), key, mods);
 }
 
@@ -34,8 +31,9 @@ void press_keys(Commande& w, Qt::Key key, Qt::KeyboardModifiers mods) {
 void drag(Commande& w, world_point from, world_point to) {
     canvas_picture* pic = w.canvas().picture();
     QTest::mousePress(pic, Qt::LeftButton, {}, pixel_of(w, from));
-    QMouseEvent move(QEvent::MouseMove, QPointF(pixel_of(w, to)), pic->mapToGlobal(QPointF(pixel_of(w, to))),
-                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(pixel_of(w, to)),
+                     pic->mapToGlobal(QPointF(pixel_of(w, to))), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(pic, &move);
     QTest::mouseRelease(pic, Qt::LeftButton, {}, pixel_of(w, to));
 }
@@ -100,7 +98,8 @@ TEST(UndoUi, EveryChangeIsOneStepBackAndForth) {
         {"the title block",
          [&] {
              when_shown<Cartouche>([](Cartouche& d) {
-                 d.findChild<QLineEdit*>(QStringLiteral("Texte3"))->setText(QStringLiteral("Va-et-vient"));
+                 d.findChild<QLineEdit*>(QStringLiteral("Texte3"))
+                     ->setText(QStringLiteral("Va-et-vient"));
                  d.findChild<QPushButton*>(QStringLiteral("Commande1"))->click();
              });
              w.action(QStringLiteral("cartouch"))->trigger();

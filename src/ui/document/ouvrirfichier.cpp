@@ -126,9 +126,12 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& t) { ok_->setEnabled(!t.isEmpty()); });
     connect(files_, &QListWidget::itemClicked, this, &ouvrirfichier::file_clicked);
+    // Moving in the list with the keys is a click too; a current item that changes by
+    // itself (the list taking or losing the focus as the dialog shows or hides) is not, or
+    // it would replace the name typed.
     connect(files_, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item, QListWidgetItem*) {
-                if (item) file_clicked(item);
+                if (item && isVisible() && files_->hasFocus()) file_clicked(item);
             });
     connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         file_clicked(item);
@@ -193,6 +196,13 @@ bool ouvrirfichier::run() {
     return exec() == QDialog::Accepted;
 }
 
+void ouvrirfichier::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing gives the name box the focus as a Tab would, which selects all of it: the
+    // name part is selected after that.
+    if (visible) select_name_part();
+}
+
 void ouvrirfichier::clear_preview() {
     for (QLabel* l : {preview_title_, preview_name_, preview_first_name_, preview_date_})
         l->clear();
@@ -224,15 +234,18 @@ void ouvrirfichier::activate() {
             name_->setText(QString::fromUtf8(ext));
     ok_->setEnabled(!name_->text().isEmpty());
     remembered_name_ = file_name();
+}
+
+void ouvrirfichier::select_name_part() {
     // What the pupil types replaces the name part: it is selected, the cursor before the
     // extension (".sch" alone: the cursor at the start).
     const QString shown = name_->text();
     const int dot = shown.lastIndexOf(QLatin1Char('.'));
+    name_->setFocus(Qt::OtherFocusReason);
     if (dot > 0)
         name_->setSelection(0, dot);
     else
         name_->setCursorPosition(0);
-    name_->setFocus();
 }
 
 void ouvrirfichier::refresh_lists() {
@@ -354,6 +367,7 @@ void ouvrirfichier::accept_clicked() {
         refresh_lists();
         if (!save_mode_) name_->setText(qs(name));
     }
+    chosen_ = directory_ / file_name();
     accept();
 }
 

@@ -110,9 +110,8 @@ void Commande::load() {
     page_colour_ = grey_page_;
 
     // 2. Preferences: the menus' check marks, page colour, zoom, title-block defaults.
-    if (!read_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"), prefs_, doc_.title.name,
-                          doc_.title.first_name))
-        status_->setText(qs(ctx_.messages.message(485)));
+    const bool preferences_read = read_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"),
+                                                   prefs_, doc_.title.name, doc_.title.first_name);
     apply_preferences();
 
     // 3. Empty dynamic tables.
@@ -202,6 +201,8 @@ void Commande::load() {
     QApplication::restoreOverrideCursor();
     apply_toolbar_rules();
     status_->clear();
+    // Without its preferences file the program says so once loaded (message 485).
+    if (!preferences_read) status_->setText(qs(ctx_.messages.message(485)));
 
     // 23. First open schematic and its tab; its history starts from the empty schematic.
     refresh_schematic_list();
