@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -85,17 +86,32 @@ TEST(TrapsUi, TheSaveBoxSelectsTheNamePartAndEnterOnlyOpensAFolder) {
     ASSERT_TRUE(seen);
     EXPECT_TRUE(fs::exists(h.dir / "cours" / "tp" / "va_et_vient.sch"));
 
-    // Opening from an untitled schematic starts in the course folder, never elsewhere.
+    // Opening from an untitled schematic starts in the course folder, never elsewhere; the
+    // first time it is left with "Annuler".
     w.action(QStringLiteral("nouveau"))->trigger();
     seen = false;
     when_shown<ouvrirfichier>(
         [&](ouvrirfichier& d) {
             EXPECT_EQ(d.directory(), h.dir / "cours");
-            d.reject();
+            auto* cancel = d.findChild<QPushButton*>(QStringLiteral("Commande2"));
+            QApplication::setActiveWindow(&d);
+            cancel->setFocus(Qt::MouseFocusReason); // as a click on it gives
+            QTest::mouseClick(cancel, Qt::LeftButton);
         },
         &seen);
     w.action(QStringLiteral("ouvrirnormal"))->trigger();
     EXPECT_TRUE(seen);
+    // Then a name typed and Enter: the file opens (Enter is OK, whatever had the focus).
+    fs::copy_file(h.dir / "cours" / "tp" / "va_et_vient.sch", h.dir / "cours" / "vv.sch");
+    when_shown<ouvrirfichier>([&](ouvrirfichier& d) {
+        QApplication::setActiveWindow(&d);
+        auto* box = d.findChild<QLineEdit*>(QStringLiteral("Texte1"));
+        QTest::keyClicks(box, QStringLiteral("vv.sch"));
+        QTest::keyClick(box, Qt::Key_Return);
+        if (d.isVisible()) d.reject();
+    });
+    w.action(QStringLiteral("ouvrirnormal"))->trigger();
+    EXPECT_EQ(w.schematics().active().file, h.dir / "cours" / "vv.sch");
 }
 
 TEST(TrapsUi, ASecondPushButtonIsProposedTheNextNameAndCancelTakesItAway) {

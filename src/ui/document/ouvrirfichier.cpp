@@ -115,6 +115,9 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
     cancel_->setObjectName(QStringLiteral("Commande2"));
     title_button_ = new QPushButton(qs(m_.message(423)), this);
     title_button_->setObjectName(QStringLiteral("Commande3"));
+    // Enter means OK only: a button that had the focus before never takes it over.
+    cancel_->setAutoDefault(false);
+    title_button_->setAutoDefault(false);
     right->addWidget(ok_);
     right->addWidget(cancel_);
     right->addWidget(title_button_);
