@@ -168,8 +168,12 @@ TEST(TrapsUi, TheSelectedConductorIsGreen) {
     EXPECT_TRUE(colour_at(middle));
     if (const char* shots = std::getenv("PELOR_SCREENSHOT_DIR"))
         w.grab().save(QString::fromUtf8(shots) + QStringLiteral("/selected_conductor.png"));
-    click_world(w, {100, 80}); // a left click elsewhere drops the selection
+    QWidget* panel = w.findChild<QWidget*>(QStringLiteral("Image9"));
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->isVisible());
+    click_world(w, {100, 80}); // a left click elsewhere drops the selection, and its panel
     EXPECT_FALSE(colour_at(middle));
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST(TrapsUi, JunctionDotsFollowTheirMenuAndAreSmall) {
@@ -300,11 +304,7 @@ TEST(TrapsUi, KeysThatAPupilExpects) {
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     canvas_picture* pic = w.canvas().picture();
-    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
-        // The window the pupil types in is the active one (a dialog just closed).
-        QApplication::setActiveWindow(&w);
-        QTest::keyClick(pic, k, m);
-    };
+    auto key = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { type_key(w, k, m); };
     for (cell_ref c : {cell_ref{0, 1, 2}, cell_ref{0, 5, 2}}) {
         click_palette(w, lamp_symbol);
         click_cell(w, c);

@@ -36,7 +36,8 @@ struct shipped_home {
 
     explicit shipped_home(bool with_temp = true) {
         namespace fs = std::filesystem;
-        for (const char* f : {"texte.rst", "biblio.sym", "biblio1.aid", "Macrocop.mac", "pelor.ini"})
+        for (const char* f :
+             {"texte.rst", "biblio.sym", "biblio1.aid", "Macrocop.mac", "pelor.ini"})
             fs::copy_file(fs::path(PELOR_TEST_HOME) / f, dir / f);
         if (with_temp) fs::create_directory(dir / "Temp");
         fs::create_directory(dir / "perso");
@@ -114,8 +115,7 @@ inline void wire(Commande& w, cell_ref a, int ka, cell_ref b, int kb) {
 
 // Runs `answer` on the next modal window of type T as soon as it shows; `seen` tells
 // whether it showed.
-template <class T>
-void when_shown(std::function<void(T&)> answer, bool* seen = nullptr) {
+template <class T> void when_shown(std::function<void(T&)> answer, bool* seen = nullptr) {
     auto* poll = new QTimer;
     QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, seen] {
         if (auto* d = qobject_cast<T*>(QApplication::activeModalWidget())) {
@@ -162,6 +162,13 @@ inline void answer_file_dialog(const std::string& typed, std::string* seen_name 
 
 inline void cancel_file_dialog(bool* seen) {
     when_shown<ouvrirfichier>([](ouvrirfichier& d) { d.reject(); }, seen);
+}
+
+// A key typed in the canvas of the window the pupil works in (made the active window
+// again: a dialog that just closed may have left none).
+inline void type_key(Commande& w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(w.canvas().picture(), key, mods);
 }
 
 // The toolbar button at a position, as the pupil sees it.

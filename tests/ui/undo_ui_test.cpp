@@ -21,12 +21,6 @@ schematic_state state_of(Commande& w) {
     return capture_state(w.document());
 }
 
-// Keys go to the window the pupil works in (a dialog that closed may have left it inactive).
-void press_keys(Commande& w, Qt::Key key, Qt::KeyboardModifiers mods) {
-    QApplication::setActiveWindow(&w);
-    QTest::keyClick(w.canvas().picture(), key, mods);
-}
-
 // A press, a move with the button held and a release: a drag on the canvas.
 void drag(Commande& w, world_point from, world_point to) {
     canvas_picture* pic = w.canvas().picture();
@@ -95,6 +89,21 @@ TEST(UndoUi, EveryChangeIsOneStepBackAndForth) {
              drag(w, {2, 2}, {25, 25}); // a rubber band round the supply
              drag(w, cell_to_world(supply), cell_to_world({0, 1, 3}));
          }},
+        {"duplicating a selection",
+         [&] {
+             drag(w, {2, 31}, {25, 45}); // round the supply, now in row 3
+             QTest::keyPress(w.canvas().picture(), Qt::Key_Shift);
+             drag(w, cell_to_world({0, 1, 3}), cell_to_world({0, 1, 6}));
+             QTest::keyRelease(w.canvas().picture(), Qt::Key_Shift);
+             EXPECT_EQ(w.document().at(0, 1, 6).symbol, supply_symbol);
+             EXPECT_EQ(w.document().at(0, 1, 3).symbol, supply_symbol);
+         }},
+        {"turning a component",
+         [&] {
+             drag(w, {52, 52}, {75, 58}); // round the lamp alone
+             w.action(QStringLiteral("Orienta(1)"))->trigger();
+             EXPECT_EQ(w.document().at(0, 6, 5).orientation, 1);
+         }},
         {"the title block",
          [&] {
              when_shown<Cartouche>([](Cartouche& d) {
@@ -108,12 +117,12 @@ TEST(UndoUi, EveryChangeIsOneStepBackAndForth) {
          [&] {
              const conductor& c = w.document().conductor_table[1];
              click_world(w, {c.vertices[4], c.vertices[5]}, Qt::RightButton);
-             press_keys(w, Qt::Key_Delete, Qt::NoModifier);
+             type_key(w, Qt::Key_Delete, Qt::NoModifier);
          }},
         {"deleting the push button",
          [&] {
              drag(w, {31, 11}, {49, 29}); // a rubber band round it
-             press_keys(w, Qt::Key_Delete, Qt::NoModifier);
+             type_key(w, Qt::Key_Delete, Qt::NoModifier);
          }},
         {"erasing the whole schematic",
          [&] {
@@ -128,12 +137,12 @@ TEST(UndoUi, EveryChangeIsOneStepBackAndForth) {
         const schematic_state after = state_of(w);
         ASSERT_FALSE(after == before);
         // Ctrl+Z takes it back, Ctrl+Y and Ctrl+Shift+Z put it again.
-        press_keys(w, Qt::Key_Z, Qt::ControlModifier);
+        type_key(w, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_TRUE(state_of(w) == before);
-        press_keys(w, Qt::Key_Y, Qt::ControlModifier);
+        type_key(w, Qt::Key_Y, Qt::ControlModifier);
         EXPECT_TRUE(state_of(w) == after);
-        press_keys(w, Qt::Key_Z, Qt::ControlModifier);
-        press_keys(w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        type_key(w, Qt::Key_Z, Qt::ControlModifier);
+        type_key(w, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
         EXPECT_TRUE(state_of(w) == after);
     }
     // The menu items say what is possible.

@@ -159,7 +159,12 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
         return;
     }
     if (button != Qt::LeftButton) return;
-    if (csel_.present()) clear_conductor_selection(doc_, csel_);
+    if (csel_.present()) {
+        // The panel of a conductor that is no longer selected would renumber whatever
+        // conductor later takes its row.
+        clear_conductor_selection(doc_, csel_);
+        equipotentials_->hide();
+    }
     const auto hit = connection_point_at(doc_, x, y, folio);
 
     if (drawing_.active()) {
@@ -279,6 +284,7 @@ void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
 }
 
 void Commande::delete_selected() {
+    equipotentials_->hide();
     if (!sel_.empty())
         delete_selection(doc_, lib_.table, sel_);
     else if (armed_.carried())
