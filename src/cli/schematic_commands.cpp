@@ -148,7 +148,7 @@ void print_report(const cli_context& ctx, const read_report& report) {
     // The values dropped are described by the program's messages, when the home has them.
     message_table messages;
     try {
-        messages.read_messages(resolve_nocase(ctx.home, "texte.rst"), 1, 700);
+        messages.read_messages(resolve_nocase(ctx.home, "texte.rst"), 1, last_trazel_message);
     } catch (const file_error&) {
     }
     for (const auto& d : report.dropped)

@@ -9,6 +9,7 @@
 #include "ui/editor/canvas.h"
 #include "ui/editor/nomfonc_dialog.h"
 #include "ui/frame/commande.h"
+#include "ui/shipped_home.h"
 #include "ui/symbols/palette_widget.h"
 #include "ui_fixtures.h"
 

@@ -48,7 +48,7 @@ void place_lamp(Commande& w, cell_ref c) {
 } // namespace
 
 TEST(LostWork, AnUntitledSchematicIsSavedUnderItsOwnName) {
-    shipped_home h;
+    window_home h;
     const fs::path cours = h.dir / "cours";
     lamp_file(cours / "other.sch", "Autre");
     lamp_file(cours / "lamp.sch", "Lampe");
@@ -97,7 +97,7 @@ TEST(LostWork, AnUntitledSchematicIsSavedUnderItsOwnName) {
 }
 
 TEST(LostWork, ATypedPathNeverReplacesAFileWithoutAsking) {
-    shipped_home h;
+    window_home h;
     const fs::path cours = h.dir / "cours";
     fs::create_directories(h.dir / "autre" / "dossier");
     fs::create_directories(cours / "sous");
@@ -142,7 +142,7 @@ TEST(LostWork, ATypedPathNeverReplacesAFileWithoutAsking) {
 }
 
 TEST(LostWork, AFileOpenAlreadyShowsItsTab) {
-    shipped_home h;
+    window_home h;
     const fs::path cours = h.dir / "cours";
     lamp_file(cours / "lamp.sch", "Lampe");
     Commande w(h.ctx);
@@ -169,7 +169,7 @@ TEST(LostWork, AFileOpenAlreadyShowsItsTab) {
 }
 
 TEST(LostWork, TwoProgramsOnOneHomeLeaveEachOthersWorkingCopies) {
-    shipped_home h;
+    window_home h;
     Commande first(h.ctx);
     show_window(first);
     place_lamp(first, {0, 3, 3});
@@ -203,7 +203,7 @@ TEST(LostWork, TwoProgramsOnOneHomeLeaveEachOthersWorkingCopies) {
 }
 
 TEST(LostWork, CopiesOfAProgramThatEndedComeBack) {
-    shipped_home h;
+    window_home h;
     {
         // A program that ends without closing its schematics (a crash, a power cut).
         auto first = std::make_unique<Commande>(h.ctx);
@@ -223,7 +223,7 @@ TEST(LostWork, CopiesOfAProgramThatEndedComeBack) {
 }
 
 TEST(LostWork, AWorkingCopyThatCannotBeWrittenKeepsTheSchematic) {
-    shipped_home h(false);
+    window_home h(false);
     write_bytes(h.dir / "Temp", "not a folder"); // as a read-only program folder would
     lamp_file(h.dir / "cours" / "lamp.sch", "Lampe");
     Commande w(h.ctx);
@@ -244,7 +244,7 @@ TEST(LostWork, AWorkingCopyThatCannotBeWrittenKeepsTheSchematic) {
 }
 
 TEST(LostWork, CancellingTheSaveDialogCancelsTheClosing) {
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     show_window(w);
     w.action(QStringLiteral("nouveau"))->trigger();
@@ -269,4 +269,22 @@ TEST(LostWork, CancellingTheSaveDialogCancelsTheClosing) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.document().at(0, 5, 5).symbol, lamp_symbol);
     EXPECT_EQ(list_working_copies(h.dir.path()).size(), 2u);
+}
+
+TEST(LostWork, CarryingAComponentKeepsItsDescription) {
+    window_home h;
+    Commande w(h.ctx);
+    show_window(w);
+    w.action(QStringLiteral("utilnom"))->setChecked(true); // the nomenclature list shown
+    place_lamp(w, {0, 2, 2});
+    const int line = find_nomenclature_line(w.document(), "H 1");
+    ASSERT_GE(line, 0);
+    w.document().functional_names[static_cast<std::size_t>(line)] = "H 1  Voyant de marche";
+    // Lifted, carried over the canvas, dropped elsewhere: one move, the description stays.
+    click_cell(w, {0, 2, 2});
+    QTest::mouseMove(w.canvas().picture(), pixel_of(w, cell_to_world({0, 6, 4})));
+    click_cell(w, {0, 6, 4});
+    ASSERT_EQ(w.document().at(0, 6, 4).symbol, lamp_symbol);
+    EXPECT_EQ(w.document().functional_names[static_cast<std::size_t>(line)],
+              "H 1  Voyant de marche");
 }

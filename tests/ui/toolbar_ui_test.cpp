@@ -9,7 +9,7 @@ using namespace pelor;
 using namespace pelor::test;
 
 TEST(ToolbarUi, EveryButtonRunsItsCommand) {
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     show_window(w);
 
@@ -44,11 +44,9 @@ TEST(ToolbarUi, EveryButtonRunsItsCommand) {
         {10, {}, [&] { return w.action(QStringLiteral("Orienta(1)"))->isChecked(); }},
         {9, {}, [&] { return w.action(QStringLiteral("Orienta(0)"))->isChecked(); }},
         {19, [&] { click_palette(w, lamp_symbol); }, [&] { return w.armed_symbol() == -1; }},
-        {22,
-         [&] { w.action(QStringLiteral("VisuPhoto"))->setChecked(false); },
+        {22, [&] { w.action(QStringLiteral("VisuPhoto"))->setChecked(false); },
          [&] { return w.action(QStringLiteral("VisuPhoto"))->isChecked(); }},
-        {23,
-         [&] { w.action(QStringLiteral("listevisu_chrono"))->setChecked(true); },
+        {23, [&] { w.action(QStringLiteral("listevisu_chrono"))->setChecked(true); },
          [&] { return !w.action(QStringLiteral("listevisu_chrono"))->isChecked(); }},
         {6, {}, [&] { return w.simulating(); }},
         {7, {}, [&] { return !w.simulating(); }},

@@ -35,7 +35,7 @@ bool greenish(QRgb c) {
 } // namespace
 
 TEST(TrapsUi, TheSaveBoxSelectsTheNamePartAndEnterOnlyOpensAFolder) {
-    shipped_home h;
+    window_home h;
     fs::create_directory(h.dir / "cours" / "tp");
     Commande w(h.ctx);
     show_window(w);
@@ -115,7 +115,7 @@ TEST(TrapsUi, TheSaveBoxSelectsTheNamePartAndEnterOnlyOpensAFolder) {
 }
 
 TEST(TrapsUi, ASecondPushButtonIsProposedTheNextNameAndCancelTakesItAway) {
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     show_window(w);
     std::vector<std::string> proposed;
@@ -144,7 +144,7 @@ TEST(TrapsUi, ASecondPushButtonIsProposedTheNextNameAndCancelTakesItAway) {
 }
 
 TEST(TrapsUi, TheSelectedConductorIsGreen) {
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     show_window(w);
     w.apply_zoom(250);
@@ -216,7 +216,7 @@ TEST(TrapsUi, JunctionDotsFollowTheirMenuAndAreSmall) {
     EXPECT_EQ(qGray(pixel(on, 0.25, 0.25)), 255);  // not beyond its radius
 
     // The window follows "Visaliser les points de connexions" (F9).
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     QAction* points = w.action(QStringLiteral("points"));
     const bool before = points->isChecked();
@@ -227,7 +227,7 @@ TEST(TrapsUi, JunctionDotsFollowTheirMenuAndAreSmall) {
 }
 
 TEST(TrapsUi, EveryCustomSymbolOfAnOpenedSchematicIsOnItsPage) {
-    shipped_home h;
+    window_home h;
     // Two custom symbols that this installation does not have, beside a schematic.
     schematic s;
     for (int k = 0; k < 2; ++k) {
@@ -268,7 +268,7 @@ TEST(TrapsUi, EveryCustomSymbolOfAnOpenedSchematicIsOnItsPage) {
 }
 
 TEST(TrapsUi, LoadingShowsItsStatusAndADamagedFileIsToldInTheProgramsWords) {
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     show_window(w);
     for (cell_ref c : {cell_ref{0, 1, 2}, cell_ref{0, 5, 2}, cell_ref{0, 5, 5}}) {
@@ -298,7 +298,7 @@ TEST(TrapsUi, LoadingShowsItsStatusAndADamagedFileIsToldInTheProgramsWords) {
 }
 
 TEST(TrapsUi, KeysThatAPupilExpects) {
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     show_window(w);
     w.activateWindow();
@@ -395,7 +395,7 @@ TEST(TrapsUi, KeysThatAPupilExpects) {
 }
 
 TEST(TrapsUi, ClosingAsksOnlyAboutSchematicsChangedSinceSaved) {
-    shipped_home h;
+    window_home h;
     schematic s;
     s.at(0, 2, 2).symbol = lamp_symbol;
     s.at(0, 2, 2).orientation = 0;

@@ -11,6 +11,7 @@
 #include "ui/editor/canvas.h"
 #include "ui/editor/nomfonc_dialog.h"
 #include "ui/frame/commande.h"
+#include "ui/shipped_home.h"
 #include "ui/symbols/palette_widget.h"
 
 #include <QAction>
@@ -26,30 +27,11 @@ namespace pelor::test {
 
 inline constexpr int supply_symbol = 0, push_button_symbol = 25, lamp_symbol = 63;
 
-// A program home as the build assembles it, in a temporary folder.
-struct shipped_home {
-    temp_dir dir;
-    message_table messages;
-    session state;
-    scripted_prompt prompt;
-    trazel_context ctx{messages, state, prompt, nullptr, nullptr, {}};
-
-    explicit shipped_home(bool with_temp = true) {
-        namespace fs = std::filesystem;
-        for (const char* f :
-             {"texte.rst", "biblio.sym", "biblio1.aid", "Macrocop.mac", "pelor.ini"})
-            fs::copy_file(fs::path(PELOR_TEST_HOME) / f, dir / f);
-        if (with_temp) fs::create_directory(dir / "Temp");
-        fs::create_directory(dir / "perso");
-        fs::copy_file(fs::path(PELOR_TEST_HOME) / "perso" / "bibliop.sym",
-                      dir / "perso" / "bibliop.sym");
-        fs::create_directory(dir / "cours");
-        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su",
-                      dir / "cours" / "bibli.su");
-        messages.read_messages(dir / "texte.rst", 1, 700);
-        state.home = dir.path();
-        state.course_directory = dir / "cours";
-        state.course = {"Cours", "Essai"};
+// The shipped home, and what the window tests ask of it.
+struct window_home : shipped_home {
+    // Without its Temp folder (where working copies cannot be written).
+    explicit window_home(bool with_temp = true) {
+        if (!with_temp) std::filesystem::remove(dir / "Temp");
     }
     std::string message(int n) const { return messages.message(n); }
     // True when a box with this text was shown.

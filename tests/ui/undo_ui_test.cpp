@@ -35,7 +35,7 @@ void drag(Commande& w, world_point from, world_point to) {
 } // namespace
 
 TEST(UndoUi, EveryChangeIsOneStepBackAndForth) {
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     show_window(w);
     w.activateWindow();
@@ -164,7 +164,7 @@ TEST(UndoUi, EveryChangeIsOneStepBackAndForth) {
 }
 
 TEST(UndoUi, AHundredStepsPerSchematicKeptAcrossTabsClearedOnOpening) {
-    shipped_home h;
+    window_home h;
     Commande w(h.ctx);
     show_window(w);
     // 101 lamps, each one step.

@@ -42,6 +42,7 @@ class description_panel;
 class palette_widget;
 class ouvrirfichier;
 class sound_player;
+class printing_desk;
 
 // What the window needs from the program: loaded once, passed by reference.
 struct trazel_context {
@@ -191,10 +192,19 @@ class Commande : public QMainWindow {
     void leave_simulation();
     void after_simulation_step();
     void simulation_event(int kind);
+    // Where the simulation found a fault: drawn over the canvas, flashing, brought into
+    // view when it lies on another folio.
+    void paint_fault_highlight(QPainter& p);
+    void show_fault_highlight();
     void build_simulation_panels();
     void show_sensor_panels();
     void show_file_error(int code);
     bool ask_save_before_closing();
+    // Printing (commande_printing.cpp).
+    void build_printing();
+    void refresh_nomenclature(bool full);
+    void drop_selections_for_printing();
+    void reset_nomenclature_for_new_document();
 
     trazel_context& ctx_;
     schematic doc_;
@@ -225,6 +235,8 @@ class Commande : public QMainWindow {
     std::unique_ptr<simulator> sim_;
     QTimer* tick_timer_ = nullptr;  // Minuterie2: the one-second temporisation tick
     QTimer* blink_timer_ = nullptr; // Minuterie5: flashing components
+    QTimer* fault_timer_ = nullptr; // flashing of a fault's conductors
+    bool fault_flash_on_ = true;
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8
@@ -243,6 +255,7 @@ class Commande : public QMainWindow {
     std::array<QAction*, 27> relay_{};    // the menu item each button stands for, if any
     std::array<bool, 27> rule_enabled_{}; // what the toolbar rules allow, by position
     QComboBox* presets_ = nullptr;
+    std::unique_ptr<printing_desk> printing_;
 };
 
 } // namespace pelor

@@ -44,6 +44,9 @@ void Commande::after_edit() {
     action(QStringLiteral("effaselec"))
         ->setEnabled(armed_.armed() || !sel_.empty() || csel_.present());
     palette_->picture()->set_armed(armed_.symbol);
+    // A lifted component still belongs to the schematic: its nomenclature line must not be
+    // cleaned away while it is carried (the list follows once it is dropped).
+    if (!armed_.carried()) refresh_nomenclature(true);
     canvas_->picture()->update();
     record_change();
 }
