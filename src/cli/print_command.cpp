@@ -116,7 +116,7 @@ int run_print(const cli_context& ctx) {
         std::cerr << "attention : " << e.file.string() << " : erreur n° " << e.code
                   << " à la lecture\n";
     for (const auto& d : report.dropped)
-        std::cerr << "attention : " << d << '\n';
+        std::cerr << "attention : " << describe(d, messages) << '\n';
     trazel_library lib = load_trazel_library(ctx.home, ctx.home);
     restore_custom_symbols(o.file, s, lib.table);
 

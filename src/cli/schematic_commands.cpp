@@ -4,6 +4,8 @@
 #include "cli/json_writer.h"
 #include "common/codepage.h"
 #include "common/file_error.h"
+#include "common/file_lookup.h"
+#include "common/message_table.h"
 #include "document/custom_symbols.h"
 #include "document/schematic_file.h"
 #include "symbols/library.h"
@@ -138,12 +140,19 @@ void dump_tables(json_writer& j, const schematic& s) {
     j.end_array();
 }
 
-void print_report(const read_report& report) {
+void print_report(const cli_context& ctx, const read_report& report) {
     for (const auto& e : report.errors)
         std::cerr << "attention : " << e.file.string() << " : erreur n° " << e.code
                   << " à la lecture\n";
+    if (report.dropped.empty()) return;
+    // The values dropped are described by the program's messages, when the home has them.
+    message_table messages;
+    try {
+        messages.read_messages(resolve_nocase(ctx.home, "texte.rst"), 1, last_trazel_message);
+    } catch (const file_error&) {
+    }
     for (const auto& d : report.dropped)
-        std::cerr << "attention : " << d << '\n';
+        std::cerr << "attention : " << describe(d, messages) << '\n';
 }
 
 // A schematic as trazel opens it: its tables, with the custom symbols found beside it
@@ -156,7 +165,7 @@ struct opened_schematic {
 opened_schematic open_for_cli(const cli_context& ctx, const std::string& file) {
     read_report report;
     opened_schematic o{read_schematic(file, report), load_trazel_library(ctx.home, ctx.home)};
-    print_report(report);
+    print_report(ctx, report);
     restore_custom_symbols(file, o.s, o.lib.table);
     return o;
 }

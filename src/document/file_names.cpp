@@ -46,4 +46,22 @@ std::string save_file_name(const std::string& file_name, const std::string& patt
     return file_name;
 }
 
+typed_name split_typed_name(const std::filesystem::path& directory, const std::string& typed) {
+    typed_name t;
+    const auto slash = typed.find_last_of('/');
+    if (slash == std::string::npos) {
+        t.folder = directory;
+        t.file = typed;
+        return t;
+    }
+    t.has_folder = true;
+    const std::filesystem::path folder(typed.substr(0, slash + 1));
+    t.folder = (folder.is_absolute() ? folder : directory / folder).lexically_normal();
+    // "dir/" and "dir/sub/" name the folder itself, without a trailing separator.
+    if (t.folder.has_filename() == false && t.folder != t.folder.root_path())
+        t.folder = t.folder.parent_path();
+    t.file = typed.substr(slash + 1);
+    return t;
+}
+
 } // namespace pelor

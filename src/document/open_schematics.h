@@ -1,12 +1,19 @@
 #pragma once
 // Several open schematics: the active one lives in the live tables, every other one is
 // parked in a working copy, a file family in the Temp folder of the program home
-// (Temp/temp<k>.tmp with the .sch side files).
+// (Temp/temp<k>.tmp with the .sch side files). Each open schematic also keeps its undo
+// history in memory.
+//
+// The working copies belong to the running program that writes them (working_copy_locks):
+// a second trazel on the same home takes other copy numbers, recovers only the copies of
+// programs that ended and deletes only its own.
 
 #include "common/message_table.h"
 #include "document/chronogram_file.h"
+#include "document/history.h"
 #include "document/schematic.h"
 #include "document/schematic_file.h"
+#include "document/working_copy_locks.h"
 #include "symbols/symbol_definition.h"
 
 #include <filesystem>
@@ -21,12 +28,15 @@ std::filesystem::path working_copy_path(const std::filesystem::path& home, int k
 std::vector<int> list_working_copies(const std::filesystem::path& home);
 // Removes every file of working copy k (temp<k>.tmp, its side files, its chronogram and its
 // custom symbols). Files of other working copies are left alone: temp1 does not take temp12.
+// The lock file stays with its lock (working_copy_locks::release removes it).
 void delete_working_copy(const std::filesystem::path& home, int k);
 
 struct open_entry {
-    int number = 1;
+    int number = 1;             // the entry's number, shown in its captions
+    int copy = 1;               // its working copy: Temp/temp<copy>.tmp
     std::filesystem::path file; // empty while untitled
     int mode = mode_normal;
+    edit_history history;
 };
 
 // The list of open schematics and the moves between them. The live tables are passed in;
@@ -34,6 +44,9 @@ struct open_entry {
 class open_schematics {
   public:
     explicit open_schematics(std::filesystem::path home);
+    ~open_schematics();
+    open_schematics(const open_schematics&) = delete;
+    open_schematics& operator=(const open_schematics&) = delete;
 
     const std::vector<open_entry>& entries() const { return entries_; }
     const open_entry& active() const;
@@ -47,26 +60,45 @@ class open_schematics {
     std::string tab_caption(const open_entry& e, const message_table& m) const;
     // The file name shown in the window caption: the file's name, or message 337 + k.
     std::string display_name(const open_entry& e, const message_table& m) const;
+    // The working copy of an entry.
+    std::filesystem::path copy_path(const open_entry& e) const;
 
     // Writes the live tables into the active schematic's working copy. Returns false when
     // the copy could not be written (the live tables are unchanged either way).
-    bool save_working_copy(schematic& live);
-    // Replaces the live tables by working copy k.
-    void load_working_copy(int k, schematic& live, read_report& report);
+    bool save_working_copy(const schematic& live);
+    // After a user action: the working copy follows the live tables and the active
+    // schematic's history records the new state. `live` must be settled (nothing lifted
+    // out of its cell). Returns true when a step was recorded.
+    bool record_change(const schematic& live);
+    // Undo and redo in the active schematic: the live tables take the state, the working
+    // copy follows. False when there is nothing to undo (redo).
+    bool undo(schematic& live);
+    bool redo(schematic& live);
+    // The active schematic was written to its file in the state of the live tables.
+    void mark_saved(const schematic& live);
 
     // "Nouveau": parks the active schematic, opens an untitled one with the next number.
+    // Returns 0 and changes nothing when the active schematic cannot be parked.
     int new_schematic(schematic& live);
     // Before opening a file: a new entry when the active schematic has content or more
-    // than one is open, otherwise entry 1 is reused. The caller then reads the file into
-    // the live tables.
+    // than one is open (the active one is parked), otherwise entry 1 is reused. Returns 0
+    // and changes nothing when the active schematic cannot be parked. The caller then puts
+    // the file into the live tables and calls opened().
     int entry_for_opened_file(const std::filesystem::path& file, int mode, schematic& live);
-    // Parks the active schematic and brings entry k into the live tables.
-    void switch_to(int k, schematic& live, read_report& report);
+    // The live tables now hold the file of the active entry, as saved: its history starts.
+    void opened(const schematic& live);
+    // The entry whose file is `file` (the same file by whatever path), 0 when none.
+    int entry_of_file(const std::filesystem::path& file) const;
+    // Parks the active schematic and brings entry k into the live tables. False (nothing
+    // changed) when the active schematic cannot be parked or k is no entry.
+    bool switch_to(int k, schematic& live, read_report& report);
     // Drops the active entry and its working copy, then brings the first remaining entry in;
     // returns false (and changes nothing) when it is the only one: the window closes instead.
     bool close_active(schematic& live, read_report& report);
-    // At the first activation: brings back the working copies an earlier run left. Returns
-    // the numbers recovered (empty when there were none).
+    // The window closes: every working copy of this program goes.
+    void close_all();
+    // At the first activation: brings back the working copies that ended programs left.
+    // Returns the copy numbers recovered (empty when there were none).
     std::vector<int> recover(schematic& live, read_report& report);
 
     // The highest number in use plus one.
@@ -80,7 +112,12 @@ class open_schematics {
 
   private:
     open_entry* find(int k);
+    void load_working_copy(open_entry& e, schematic& live, read_report& report);
+    bool write_copy(const open_entry& e, const schematic& live, const family_image& image);
+    // A copy number for a new entry (preferably its own number).
+    int new_copy(int number);
     std::filesystem::path home_;
+    working_copy_locks locks_;
     std::vector<open_entry> entries_;
     int active_ = 1;
     std::vector<symbol_definition>* symbols_ = nullptr;

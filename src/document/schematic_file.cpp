@@ -3,8 +3,10 @@
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
+#include "common/message_table.h"
 #include "common/numerics.h"
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 
@@ -24,9 +26,12 @@ int cell_entry(int folio, int column, int row) {
     return folio + 3 * column + 48 * row;
 }
 
-std::string folio_place(int f, int c, int r) {
-    return "folio " + std::to_string(f + 1) + ", colonne " + std::to_string(c + 1) + ", ligne " +
-           std::to_string(r + 1);
+// A dropped value of a cell: its folio, row and column as the status line counts them (from
+// 1), then the value.
+dropped_value cell_value(int message, int f, int c, int r, int value) {
+    return {message,
+            {std::to_string(f + 1), std::to_string(r + 1), std::to_string(c + 1),
+             std::to_string(value)}};
 }
 
 // --- fields -------------------------------------------------------------------------------
@@ -196,9 +201,8 @@ bool conductor_usable(const conductor& c) {
 
 // Empty a cell whose symbol cannot be a symbol; clamp the other fields.
 void check_cell(cell& c, int f, int col, int row, read_report& report) {
-    const std::string where = folio_place(f, col, row);
     if (c.symbol < -1 || c.symbol > 400) {
-        report.dropped.push_back(where + " : symbole " + std::to_string(c.symbol) + " ignoré");
+        report.dropped.push_back(cell_value(message_dropped_symbol, f, col, row, c.symbol));
         const int rank = c.rank, preset = c.preset;
         c = cell{};
         c.rank = rank;
@@ -206,18 +210,18 @@ void check_cell(cell& c, int f, int col, int row, read_report& report) {
         return;
     }
     if (c.symbol >= 0 && c.orientation != 0 && c.orientation != 1) {
-        report.dropped.push_back(where + " : orientation " + std::to_string(c.orientation) +
-                                 " remplacée par horizontale");
+        report.dropped.push_back(
+            cell_value(message_dropped_orientation, f, col, row, c.orientation));
         c.orientation = 0;
     }
     for (int k = 1; k <= 8; ++k)
         if (c.cell_values[k] < 0 || c.cell_values[k] > 16) {
-            report.dropped.push_back(where + " : point de connexion " +
-                                     std::to_string(c.cell_values[k]) + " ignoré");
+            report.dropped.push_back(
+                cell_value(message_dropped_point, f, col, row, c.cell_values[k]));
             c.cell_values[k] = 0;
         }
     if (c.instance < 0 || c.instance > max_instance) {
-        report.dropped.push_back(where + " : instance " + std::to_string(c.instance) + " ignorée");
+        report.dropped.push_back(cell_value(message_dropped_instance, f, col, row, c.instance));
         c.instance = 0;
     }
 }
@@ -235,9 +239,7 @@ void check_text(text_item& t, std::size_t index, read_report& report) {
     t.size1 = finite_or_zero(t.size1, changed);
     t.size2 = finite_or_zero(t.size2, changed);
     t.rotation = static_cast<float>(finite_or_zero(t.rotation, changed));
-    if (changed)
-        report.dropped.push_back("texte " + std::to_string(index) +
-                                 " : valeur non numérique remise à 0");
+    if (changed) report.dropped.push_back({message_dropped_text_value, {std::to_string(index)}});
 }
 
 void check_rectangle(rectangle_item& q, std::size_t index, read_report& report) {
@@ -246,9 +248,7 @@ void check_rectangle(rectangle_item& q, std::size_t index, read_report& report) 
     q.y = finite_or_zero(q.y, changed);
     q.width = finite_or_zero(q.width, changed);
     q.height = finite_or_zero(q.height, changed);
-    if (changed)
-        report.dropped.push_back("cadre " + std::to_string(index) +
-                                 " : valeur non numérique remise à 0");
+    if (changed) report.dropped.push_back({message_dropped_frame_value, {std::to_string(index)}});
 }
 
 // A stored name: blanks and characters of code 0 (read past the end of a file) trimmed.
@@ -260,8 +260,18 @@ std::string stored_name(std::string t) {
 
 // Count of records of a side file: its length over the record length, rounded to the
 // nearest whole number.
-std::int64_t side_record_count(const record_file& f) {
-    return vb_cint(static_cast<double>(f.size_in_bytes()) / static_cast<double>(f.record_length()));
+std::int64_t side_record_count(const bytes& data, std::size_t record_length) {
+    return vb_cint(static_cast<double>(data.size()) / static_cast<double>(record_length));
+}
+
+// Record k (from 1) of a file's bytes; the part past the end reads as zeros.
+record_reader record_of(const bytes& data, std::size_t record_length, std::int64_t k) {
+    const std::size_t from = static_cast<std::size_t>(k - 1) * record_length;
+    bytes rec(record_length, 0);
+    if (from < data.size())
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from),
+                    std::min(record_length, data.size() - from), rec.begin());
+    return record_reader(std::move(rec));
 }
 
 } // namespace
@@ -342,7 +352,7 @@ void decode_document_record(std::span<const std::uint8_t> record, schematic& s,
             c.set_column(k, r.f32());
         }
         if (!conductor_usable(c)) {
-            report.dropped.push_back("conducteur " + std::to_string(n) + " illisible, ignoré");
+            report.dropped.push_back({message_dropped_conductor, {std::to_string(n)}});
             c = conductor{};
         }
         s.conductor_table[n] = c;
@@ -523,106 +533,141 @@ void save_schematic(const fs::path& main, schematic& s) {
     write_family(main, family_of(main), encode_family(s));
 }
 
-schematic read_schematic(const fs::path& main, read_report& report) {
-    const record_file mainf = record_file::load(main, document_record_length);
-    if (mainf.size_in_bytes() == 0)
-        throw file_error(err_input_past_end, main, main.string() + " : le fichier est vide.");
+std::string describe(const dropped_value& d, const message_table& messages) {
+    std::string text = messages.message(d.message);
+    if (text.empty()) {
+        // Without the message file: its number and the values still say what happened.
+        text = "(" + std::to_string(d.message) + ")";
+        for (const auto& v : d.values)
+            text += " " + v;
+        return text;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const auto k = static_cast<std::size_t>(text[i + 1] - '1');
+            if (k < d.values.size()) out += d.values[k];
+            ++i;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+family_image load_family(const fs::path& main, family_kind kind, read_report& report) {
+    family_image img;
+    img.main = read_whole_file(main);
+    if (img.main.empty()) throw file_error(err_input_past_end, main, main.string());
+    for (int i = 0; i < side_file_count; ++i) {
+        const fs::path p = side_file_path(main, static_cast<side_file>(i), kind);
+        std::error_code ec;
+        if (!fs::exists(p, ec)) continue;
+        try {
+            img.sides[i] = read_whole_file(p);
+        } catch (const file_error& e) {
+            report.errors.push_back({p, e.code()});
+        }
+    }
+    return img;
+}
+
+schematic decode_family(const family_image& image, read_report& report) {
     schematic s;
-    decode_document_record(mainf.read(1), s, report);
-    if (mainf.size_in_bytes() < document_record_length) {
+    bytes record(document_record_length, 0);
+    std::copy_n(image.main.begin(), std::min(image.main.size(), document_record_length),
+                record.begin());
+    decode_document_record(record, s, report);
+    if (image.main.size() < document_record_length) {
         // A cut file: what lies past its end is not a drawing, whatever zeros read as.
-        report.dropped.push_back("fichier tronqué : " + std::to_string(mainf.size_in_bytes()) +
-                                 " octets sur " + std::to_string(document_record_length));
+        report.dropped.push_back(
+            {message_truncated_file,
+             {std::to_string(image.main.size()), std::to_string(document_record_length)}});
         for (int f = 0; f < folio_count; ++f)
             for (int c = 0; c < grid_columns; ++c)
                 for (int row = 0; row < grid_rows; ++row)
-                    if (off_cells + cell_length * (cell_entry(f, c, row) + 1) >
-                        mainf.size_in_bytes())
+                    if (off_cells + cell_length * (cell_entry(f, c, row) + 1) > image.main.size())
                         s.cell_grid[f][c][row] = cell{};
     }
 
-    const family_kind kind = family_of(main);
-    auto side = [&](side_file which) -> std::optional<record_file> {
-        const fs::path p = side_file_path(main, which, kind);
-        std::error_code ec;
-        if (!fs::exists(p, ec)) return std::nullopt;
-        try {
-            return record_file::load(p, side_file_specs()[which].record_length);
-        } catch (const file_error& e) {
-            report.errors.push_back({p, e.code()});
-            return std::nullopt;
-        }
+    auto side = [&](side_file which) -> const bytes* {
+        return image.sides[which] ? &*image.sides[which] : nullptr;
     };
+    auto length = [](side_file which) { return side_file_specs()[which].record_length; };
 
-    if (auto f = side(side_black_boxes)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_black_boxes)) {
+        const auto n = side_record_count(*f, length(side_black_boxes));
         for (std::int64_t k = 1; k <= n; ++k) {
-            record_reader r(f->read(k));
+            record_reader r = record_of(*f, length(side_black_boxes), k);
             const int col = r.i16(), row = r.i16(), folio = r.i16();
             if (folio < 0 || folio >= folio_count || col < 0 || col >= grid_columns || row < 0 ||
                 row >= grid_rows) {
-                report.dropped.push_back("boîte noire " + std::to_string(k) +
-                                         " hors de la grille, ignorée");
+                report.dropped.push_back({message_dropped_black_box, {std::to_string(k)}});
                 continue;
             }
             s.black_box_grid[folio][col][row] = read_black_box(r);
         }
     }
-    if (auto f = side(side_cables)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_cables)) {
+        const auto n = side_record_count(*f, length(side_cables));
         s.cable_table.clear();
         for (std::int64_t k = 1; k <= n; ++k)
-            s.cable_table.push_back(decode_cable(record_reader(f->read(k))));
+            s.cable_table.push_back(decode_cable(record_of(*f, length(side_cables), k)));
         if (s.cable_table.empty()) s.cable_table.resize(1);
     }
-    if (auto f = side(side_texts)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_texts)) {
+        const auto n = side_record_count(*f, length(side_texts));
         s.text_table.clear();
         for (std::int64_t k = 1; k <= n; ++k) {
-            s.text_table.push_back(decode_text(record_reader(f->read(k))));
+            s.text_table.push_back(decode_text(record_of(*f, length(side_texts), k)));
             check_text(s.text_table.back(), s.text_table.size() - 1, report);
         }
         if (s.text_table.empty()) s.text_table.resize(1);
         s.text_backup = s.text_table;
     }
-    if (auto f = side(side_rectangles)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_rectangles)) {
+        const auto n = side_record_count(*f, length(side_rectangles));
         s.rectangle_table.clear();
         for (std::int64_t k = 1; k <= n; ++k) {
-            s.rectangle_table.push_back(decode_rectangle(record_reader(f->read(k))));
+            s.rectangle_table.push_back(
+                decode_rectangle(record_of(*f, length(side_rectangles), k)));
             check_rectangle(s.rectangle_table.back(), s.rectangle_table.size() - 1, report);
         }
         if (s.rectangle_table.size() < 2) s.rectangle_table.resize(2);
         s.rectangle_state = s.rectangle_table;
     }
-    if (auto f = side(side_conductors)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_conductors)) {
+        const auto n = side_record_count(*f, length(side_conductors));
         for (std::int64_t k = 1; k <= n; ++k) {
             const std::int64_t number = 99 + k;
             if (number > max_conductor) {
-                report.dropped.push_back("conducteurs au-delà de " + std::to_string(max_conductor) +
-                                         " ignorés");
+                report.dropped.push_back(
+                    {message_dropped_conductors, {std::to_string(max_conductor)}});
                 break;
             }
-            conductor c = decode_conductor(record_reader(f->read(k)));
+            conductor c = decode_conductor(record_of(*f, length(side_conductors), k));
             if (!conductor_usable(c)) {
-                report.dropped.push_back("conducteur " + std::to_string(number) +
-                                         " illisible, ignoré");
+                report.dropped.push_back({message_dropped_conductor, {std::to_string(number)}});
                 c = conductor{};
             }
             s.conductor_table[number] = c;
         }
     }
-    if (auto f = side(side_names)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_names)) {
+        const auto n = side_record_count(*f, length(side_names));
         // One more record than counted: reading past the end gives a blank name.
         for (std::int64_t k = 1; k <= n + 1 && 100 + k < functional_name_count; ++k) {
-            record_reader r(f->read(k));
+            record_reader r = record_of(*f, length(side_names), k);
             s.functional_names[100 + k] = stored_name(r.text(30));
         }
     }
     compact_conductors(s);
     return s;
+}
+
+schematic read_schematic(const fs::path& main, read_report& report) {
+    return decode_family(load_family(main, family_of(main), report), report);
 }
 
 } // namespace pelor

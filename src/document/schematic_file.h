@@ -48,6 +48,7 @@ std::filesystem::path side_file_path(const std::filesystem::path& main, side_fil
 struct family_image {
     bytes main;
     std::array<std::optional<bytes>, side_file_count> sides;
+    bool operator==(const family_image&) const = default;
 };
 
 // Builds the family from the live tables as a save does: compacts the conductors, resets
@@ -64,6 +65,29 @@ void write_family(const std::filesystem::path& main, family_kind kind, const fam
 // encode_family + write_family, the kind taken from the extension.
 void save_schematic(const std::filesystem::path& main, schematic& s);
 
+// A value of a file that could not be taken as it was: dropped or clamped. Its text is
+// message `message` with %1, %2, ... replaced by the values, in order.
+struct dropped_value {
+    int message = 0;
+    std::vector<std::string> values;
+    bool operator==(const dropped_value&) const = default;
+};
+
+// Message numbers of the dropped values.
+inline constexpr int message_dropped_symbol = 489;      // folio, row, column, symbol
+inline constexpr int message_dropped_orientation = 490; // folio, row, column, orientation
+inline constexpr int message_dropped_point = 491;       // folio, row, column, position
+inline constexpr int message_dropped_instance = 492;    // folio, row, column, instance
+inline constexpr int message_dropped_text_value = 493;  // text index
+inline constexpr int message_dropped_frame_value = 494; // frame index
+inline constexpr int message_dropped_conductor = 495;   // conductor row
+inline constexpr int message_truncated_file = 496;      // bytes read, bytes expected
+inline constexpr int message_dropped_black_box = 497;   // record number
+inline constexpr int message_dropped_conductors = 498;  // last conductor row kept
+
+// The text of a dropped value in the messages; without its message, the number and values.
+std::string describe(const dropped_value& d, const class message_table& messages);
+
 // What reading met besides the data: errors on side files (reading went on) and values out
 // of range that were dropped or clamped.
 struct read_report {
@@ -72,8 +96,18 @@ struct read_report {
         int code; // error number of the file layer
     };
     std::vector<problem> errors;
-    std::vector<std::string> dropped; // one line per dropped or clamped value, in French
+    std::vector<dropped_value> dropped; // one per dropped or clamped value
 };
+
+// The family as stored beside `main`: the main file and the side files that exist. A side
+// file that exists but cannot be read is reported and left out. Throws file_error when the
+// main file cannot be read or is empty.
+family_image load_family(const std::filesystem::path& main, family_kind kind, read_report& report);
+
+// The live tables from a family's bytes, checked as reading a file checks them: cells are
+// those of the record (custom symbols not yet matched), conductors 100 and above come from
+// the LIG part, names are trimmed, the conductors are compacted.
+schematic decode_family(const family_image& image, read_report& report);
 
 // Reads a family into a fresh schematic. The cells are those of the record (custom symbols
 // not yet matched), conductors 100 and above come from the LIG file, names are trimmed.

@@ -68,6 +68,13 @@ int naming_tables::owner(std::string_view name) const {
     return name_index[row][n];
 }
 
+int naming_tables::sole_owner_of(std::string_view name) const {
+    const int row = prefix_row(name_prefix(name));
+    const int n = name_number(name);
+    if (row < 0 || n < 1 || n > max_name_number) return 0;
+    return sole_owner[row][n];
+}
+
 int naming_tables::first_free_number(std::string_view prefix) const {
     const int row = prefix_row(prefix);
     for (int n = 1; n <= max_name_number; ++n)
@@ -104,7 +111,10 @@ naming_tables rebuild_naming_tables(const schematic& s, const symbol_list& symbo
                 if ((owns_its_name(*def) || ze_name(name)) && n >= 1 && n <= max_name_number) {
                     const int r = t.add_prefix(name_prefix(name));
                     if (r >= 0 && t.name_index[r][n] == 0) t.name_index[r][n] = c.instance;
-                    if (shares_its_name(*def)) ++t.shared_name_count[n];
+                    if (shares_its_name(*def))
+                        ++t.shared_name_count[n];
+                    else if (r >= 0 && t.sole_owner[r][n] == 0)
+                        t.sole_owner[r][n] = c.instance;
                 }
                 const bool ranked =
                     numbered_by_rank(*def) || def->sub_kind == 15 || def->sub_kind == 16;

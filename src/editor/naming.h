@@ -44,6 +44,9 @@ struct naming_tables {
     std::array<std::array<int, max_name_number + 1>, prefix_rows> name_index{};
     // [number] -> how many sharing components carry a name with that number.
     std::array<int, max_name_number + 1> shared_name_count{};
+    // [prefix row][number] -> a component that carries the name and may not share it (its
+    // symbol has one prefix), 0 when none.
+    std::array<std::array<int, max_name_number + 1>, prefix_rows> sole_owner{};
     struct rank_entry {
         std::string name;                     // the coil's functional name
         std::array<int, max_rank + 1> used{}; // [1..9]: how many contacts use the rank
@@ -53,7 +56,8 @@ struct naming_tables {
     int prefix_row(std::string_view prefix) const; // -1 when absent
     // The prefix's row, added in the first empty row when absent; -1 when the table is full.
     int add_prefix(std::string_view prefix);
-    int owner(std::string_view name) const; // instance owning the name, 0 when free
+    int owner(std::string_view name) const;         // instance owning the name, 0 when free
+    int sole_owner_of(std::string_view name) const; // sole_owner of the name, 0 when none
     // The first free number 1..400 of a prefix; 0 when all are taken.
     int first_free_number(std::string_view prefix) const;
     // Ranks used by a name's contacts.

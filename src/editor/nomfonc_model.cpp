@@ -260,10 +260,13 @@ nomfonc_check validate_nomfonc(const nomfonc_model& m) {
         case nomfonc_model::rule::unique:
             r.name_taken = other;
             break;
-        case nomfonc_model::rule::shared:
-            r.name_taken =
-                other && m.tables.shared_name_count[static_cast<std::size_t>(m.number)] == 0;
+        case nomfonc_model::rule::shared: {
+            // Components that share names (the contacts of one push button) may take each
+            // other's; a name that a component of its own owns alone is refused.
+            const int sole = m.tables.sole_owner_of(name);
+            r.name_taken = sole != 0 && sole != m.instance;
             break;
+        }
         case nomfonc_model::rule::unchecked:
             break;
         }

@@ -130,8 +130,9 @@ struct nomfonc_check {
     bool name_taken = false;
     bool rank_taken = false;
 };
-// OK is disabled while the name is owned by another component (single-prefix symbols;
-// sharing symbols only when nobody shares it) or the chosen rank is used by another contact.
+// OK is disabled while the name is owned by another component (single-prefix symbols; for
+// sharing symbols, another component that may not share it) or the chosen rank is used by
+// another contact.
 nomfonc_check validate_nomfonc(const nomfonc_model& m);
 
 // OK: writes the name, rank, preset, nomenclature line, terminal texts, outside flag and

@@ -38,7 +38,9 @@ std::vector<library_page> build_library_pages(const std::vector<symbol_definitio
         page.caption = custom_caption;
         page.custom = true;
         for (int i = custom_first_entry; i < static_cast<int>(table.size()) && i <= 400; ++i)
-            if (table[i].library_section() == custom_library_section) page.symbols.push_back(i);
+            // The end record ("FIN") marks where the next custom symbol goes; it is no symbol.
+            if (table[i].library_section() == custom_library_section && !is_end_record(table[i]))
+                page.symbols.push_back(i);
         pages.push_back(std::move(page));
     }
     return pages;

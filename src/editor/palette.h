@@ -19,7 +19,7 @@ struct library_page {
 // One page per section of the menu file, filled in two passes (sections below 100 first,
 // then 100 and above), enabled entries only, never the end record or blank entries; then the custom
 // page (caption `custom_caption`) when the custom library was read to its end: every entry 200..400
-// of section 200, the end record last.
+// of section 200 but the end record.
 std::vector<library_page> build_library_pages(const std::vector<symbol_definition>& table,
                                               const library_menu_file& menu, bool custom_ok,
                                               const std::string& custom_caption);

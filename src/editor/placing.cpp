@@ -110,11 +110,15 @@ place_result place_armed(schematic& s, const symbol_list& symbols, armed_compone
     } else {
         const naming_request n =
             assign_functional_name(s, symbols, "", armed.symbol, naming_mode::automatic, r.where);
-        std::string name = n.name;
-        if (n.open_dialog && name_number(name) < 1) name = make_name(name, 1);
-        c.functional_name = name;
-        if (n.open_dialog) register_nomenclature_line(s, name);
-        r.open_naming_dialog = n.open_dialog;
+        if (n.open_dialog) {
+            // The dialog proposes the first free number of the prefix (S 2 after S 1); the
+            // name is stored only when the dialog is accepted.
+            const int number = rebuild_naming_tables(s, symbols).first_free_number(n.name);
+            r.proposed_name = make_name(n.name, number > 0 ? number : 1);
+            r.open_naming_dialog = true;
+        } else {
+            c.functional_name = n.name;
+        }
     }
     // A carried component's conductors follow it to its new cell.
     if (armed.carried()) reroute_instances(s, {armed.instance});

@@ -68,14 +68,16 @@ void set_armed_orientation(armed_component& armed, int orientation);
 bool inside_drawing_area(double x, double y);
 
 // A left click with a symbol armed (not on a connection point). Refusals keep the symbol
-// armed and change nothing. On success the cell holds the component, nothing is armed and
-// `open_naming_dialog` tells whether the nomfonc dialog must be opened for the new cell (its
-// starting name is already stored in the cell: open_nomfonc with the cell's name; a cancel
-// keeps it). A carried component's conductors are rerouted to its new cell.
+// armed and change nothing. On success the cell holds the component and nothing is armed.
+// `open_naming_dialog` tells that the component still has no name: the nomfonc dialog opens
+// for the new cell with `proposed_name` (the first free number of its prefix) and stores the
+// name when accepted; when it is cancelled the caller takes the component away again. A
+// carried component's conductors are rerouted to its new cell.
 struct place_result {
     edit_status status = edit_status::done;
     cell_ref where;
     bool open_naming_dialog = false;
+    std::string proposed_name;
 };
 place_result place_armed(schematic& s, const symbol_list& symbols, armed_component& armed, double x,
                          double y, int current_folio);

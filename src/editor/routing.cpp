@@ -480,7 +480,6 @@ conductor_end_result end_conductor(schematic& s, const symbol_list& symbols, con
     reroute(s, d.row);
     d = conductor_drawing{};
     compact_conductors(s);
-    keep_equipotentials(s, symbols);
     r.status = conductor_end_status::routed;
     for (int k = 1; k <= std::max(0, s.conductor_count); ++k) {
         const conductor& c = s.conductor_table[k];
@@ -489,6 +488,7 @@ conductor_end_result end_conductor(schematic& s, const symbol_list& symbols, con
             c.end_instance == wanted_ends.end_instance && c.end_point == wanted_ends.end_point)
             r.row = k;
     }
+    number_new_conductor(s, symbols, r.row);
     return r;
 }
 

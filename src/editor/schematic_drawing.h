@@ -15,7 +15,7 @@
 namespace pelor {
 
 // Radius of a junction dot, in world units.
-inline constexpr double junction_dot_radius = 0.35;
+inline constexpr double junction_dot_radius = 0.2;
 
 // The six vertices of a conductor's route as drawn (x0, y0, ..., x5, y5): the sign that
 // marks a hand-placed route is dropped.

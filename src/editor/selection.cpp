@@ -154,36 +154,41 @@ move_result move_selection(schematic& s, const symbol_list& symbols, component_s
 
 int delete_selection(schematic& s, const symbol_list& symbols, component_selection& sel) {
     int deleted = 0;
+    std::vector<int> former;
     for (const cell_ref& c : sel.cells) {
         cell& x = s.at(c.folio, c.column, c.row);
         if (x.symbol < 0) continue;
+        for (int n : equipotentials_of(s, x.instance))
+            former.push_back(n);
         remove_conductors_of(s, x.instance);
         clear_component_cell(s, c);
         ++deleted;
     }
     sel = component_selection{};
     compact_conductors(s);
-    keep_equipotentials(s, symbols);
+    renumber_after_delete(s, symbols, former);
     return deleted;
 }
 
 bool delete_carried(schematic& s, const symbol_list& symbols, armed_component& armed) {
     if (!armed.carried()) return false;
+    const std::vector<int> former = equipotentials_of(s, armed.instance);
     remove_conductors_of(s, armed.instance);
     armed = armed_component{};
     compact_conductors(s);
-    keep_equipotentials(s, symbols);
+    renumber_after_delete(s, symbols, former);
     return true;
 }
 
 bool delete_conductor(schematic& s, const symbol_list& symbols, conductor_selection& sel) {
     if (sel.row < 1 || sel.row > max_conductor) return false;
     conductor& w = s.conductor_table[sel.row];
+    const int former = static_cast<int>(w.equipotential);
     for (int c = 0; c <= 17; ++c)
         w.set_column(c, 0);
     sel = conductor_selection{};
     compact_conductors(s);
-    keep_equipotentials(s, symbols);
+    renumber_after_delete(s, symbols, {former});
     return true;
 }
 

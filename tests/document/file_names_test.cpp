@@ -45,3 +45,29 @@ TEST(FileNames, OpeningNeedsAnAllowedExtension) {
     EXPECT_FALSE(matches_pattern(".sch", "*.sch"));
     EXPECT_FALSE(matches_pattern("plan.schx", "*.sch"));
 }
+
+TEST(FileNames, TypedNamesMayNameAFolder) {
+    struct Case {
+        const char* typed;
+        const char* folder;
+        const char* file;
+        bool has_folder;
+    };
+    const Case cases[] = {
+        {"plan", "/cours/tp", "plan", false},
+        {"plan.sch", "/cours/tp", "plan.sch", false},
+        {"../x/plan", "/cours/x", "plan", true},
+        {"sous/plan.sch", "/cours/tp/sous", "plan.sch", true},
+        {"/autre/dossier/plan", "/autre/dossier", "plan", true},
+        {"/plan", "/", "plan", true},
+        {"dossier/", "/cours/tp/dossier", "", true},
+        {"./../../racine.sch", "/", "racine.sch", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const typed_name t = split_typed_name("/cours/tp", c.typed);
+        EXPECT_EQ(t.folder, std::filesystem::path(c.folder));
+        EXPECT_EQ(t.file, c.file);
+        EXPECT_EQ(t.has_folder, c.has_folder);
+    }
+}

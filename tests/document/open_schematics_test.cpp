@@ -3,6 +3,7 @@
 #include "test_support.h"
 
 #include <algorithm>
+#include <memory>
 #include <gtest/gtest.h>
 
 using namespace pelor;
@@ -110,4 +111,78 @@ TEST(OpenSchematics, ClosingDeletesOnlyItsOwnFiles) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"temp12.NOM", "temp12.tmp", "temp12203.syp"}));
     EXPECT_EQ(list_working_copies(h.path()), (std::vector<int>{12}));
+}
+
+TEST(OpenSchematics, ASecondProgramOnTheSameHomeKeepsToItsOwnWorkingCopies) {
+    home h;
+    auto first = std::make_unique<open_schematics>(h.path());
+    schematic live1 = titled("un");
+    ASSERT_EQ(first->new_schematic(live1), 2); // "un" parked in copy 1
+    live1 = titled("deux");
+    first->record_change(live1); // copy 2 follows the edit
+    ASSERT_TRUE(fs::exists(working_copy_path(h.path(), 1)));
+    ASSERT_TRUE(fs::exists(working_copy_path(h.path(), 2)));
+
+    // A second program on the same home: its copies take other numbers, it recovers
+    // nothing of the first, and closing deletes only its own.
+    {
+        open_schematics second(h.path());
+        schematic live2 = titled("autre");
+        read_report report;
+        EXPECT_TRUE(second.recover(live2, report).empty());
+        EXPECT_EQ(trim(live2.title.title), "autre");
+        EXPECT_EQ(second.entries().size(), 1u);
+        const int copy_a = second.active().copy;
+        EXPECT_TRUE(copy_a != 1 && copy_a != 2) << copy_a;
+        second.new_schematic(live2);
+        const int copy_b = second.active().copy;
+        EXPECT_TRUE(copy_b != 1 && copy_b != 2 && copy_b != copy_a) << copy_b;
+        EXPECT_TRUE(fs::exists(working_copy_path(h.path(), copy_a)));
+        second.close_all();
+        EXPECT_FALSE(fs::exists(working_copy_path(h.path(), copy_a)));
+    }
+    EXPECT_TRUE(fs::exists(working_copy_path(h.path(), 1)));
+    EXPECT_TRUE(fs::exists(working_copy_path(h.path(), 2)));
+    read_report report;
+    EXPECT_TRUE(first->switch_to(1, live1, report));
+    EXPECT_EQ(trim(live1.title.title), "un");
+
+    // The first program ends without closing (a crash): its copies are free to recover.
+    first.reset();
+    open_schematics third(h.path());
+    schematic live3;
+    EXPECT_EQ(third.recover(live3, report), (std::vector<int>{1, 2}));
+    EXPECT_EQ(numbers(third), (std::vector<int>{1, 2}));
+    EXPECT_EQ(trim(live3.title.title), "deux");
+    EXPECT_TRUE(third.active().history.modified()); // never saved
+    third.switch_to(1, live3, report);
+    EXPECT_EQ(trim(live3.title.title), "un");
+    EXPECT_TRUE(report.errors.empty());
+}
+
+TEST(OpenSchematics, AWorkingCopyThatCannotBeWrittenKeepsTheSchematic) {
+    temp_dir dir;
+    test::write_bytes(dir / "Temp", "not a folder"); // nothing can be written there
+    open_schematics o(dir.path());
+    schematic live = titled("travail");
+    o.has_content = true;
+    EXPECT_FALSE(o.save_working_copy(live));
+    EXPECT_EQ(o.new_schematic(live), 0);
+    EXPECT_EQ(o.entry_for_opened_file("/x/plan.sch", mode_normal, live), 0);
+    EXPECT_EQ(o.entries().size(), 1u);
+    EXPECT_TRUE(o.active().file.empty());
+    EXPECT_EQ(trim(live.title.title), "travail");
+    EXPECT_EQ(live.at(0, 1, 1).symbol, 3);
+}
+
+TEST(OpenSchematics, AFileIsKnownByWhateverPathNamesIt) {
+    home h;
+    fs::create_directory(h.dir / "plans");
+    test::write_bytes(h.dir / "plans" / "lampe.sch", "x");
+    open_schematics o(h.path());
+    schematic live;
+    o.entry_for_opened_file(h.dir / "plans" / "lampe.sch", mode_normal, live);
+    EXPECT_EQ(o.entry_of_file(h.dir / "plans" / "lampe.sch"), 1);
+    EXPECT_EQ(o.entry_of_file(h.dir / "plans" / ".." / "plans" / "lampe.sch"), 1);
+    EXPECT_EQ(o.entry_of_file(h.dir / "plans" / "autre.sch"), 0);
 }

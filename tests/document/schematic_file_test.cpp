@@ -1,5 +1,6 @@
 #include "common/codepage.h"
 #include "common/file_error.h"
+#include "common/message_table.h"
 #include "document/schematic_file.h"
 #include "test_support.h"
 
@@ -106,7 +107,7 @@ TEST(SchematicFile, RoundTripIsByteExact) {
     read_report report;
     schematic back = read_schematic(dir / "plan.sch", report);
     EXPECT_TRUE(report.errors.empty());
-    EXPECT_TRUE(report.dropped.empty()) << report.dropped.front();
+    EXPECT_TRUE(report.dropped.empty()) << report.dropped.front().message;
     save_schematic(dir / "copie.sch", back);
     EXPECT_EQ(family_bytes(dir / "plan.sch"), family_bytes(dir / "copie.sch"));
 
@@ -265,7 +266,21 @@ TEST(SchematicFile, DamagedValuesAreDroppedNotStored) {
     EXPECT_EQ(back.conductor_count, 1); // conductors 2 and 3 dropped
     EXPECT_EQ(back.conductor_table[1].start_instance, 1);
     EXPECT_FALSE(back.black_box_grid[1][2][3].empty());
-    EXPECT_EQ(report.dropped.size(), 6u);
+    // Each value dropped is told with its place, in the program's words.
+    const std::vector<dropped_value> expected = {
+        {message_dropped_symbol, {"1", "5", "4", "9999"}},
+        {message_dropped_orientation, {"3", "10", "15", "7"}},
+        {message_dropped_point, {"3", "10", "15", "40"}},
+        {message_dropped_conductor, {"2"}},
+        {message_dropped_conductor, {"3"}},
+        {message_dropped_black_box, {"2"}},
+    };
+    EXPECT_EQ(report.dropped, expected);
+    message_table m;
+    m.read_messages(fs::path(PELOR_TEST_HOME) / "texte.rst", 1, 700);
+    EXPECT_EQ(describe(expected[0], m),
+              "Folio 1, ligne 5, colonne 4 : symbole n° 9999 inconnu, retiré.");
+    EXPECT_EQ(describe({message_dropped_conductor, {"2"}}, message_table{}), "(495) 2");
 }
 
 TEST(SchematicFile, CutEmptyAndMissingMainFiles) {

@@ -24,6 +24,9 @@ enum : int {
     selector = 8, // prefixes S, S: components that may share a name
     strip = 9,
     terminal_part = 10,
+    detector = 11,      // prefix B alone: owns its name
+    shared_switch = 12, // prefixes B, S (a thermostat of the library)
+    push_pair = 13,     // prefixes S, S (a push button of the library)
     relay_cell = 170,
 };
 
@@ -55,6 +58,11 @@ symbol_list make_symbols() {
     x.connection_list[0] = 1; // terminals at boxes of positions 1 and 13 (texts 3 and 2)
     x.connection_list[1] = 13;
     def(terminal_part, {"De"});
+    def(detector, {"B "});
+    def(shared_switch, {"B ", "S "});
+    symbol_definition& pb = def(push_pair, {"S ", "S "});
+    pb.terminal_labels[1] = "X3";
+    pb.terminal_labels[2] = "X4";
     def(programmable_relay_symbol, {"Ze"});
     for (int i : {168, static_cast<int>(relay_cell)})
         def(i, {"Ze"});
@@ -65,6 +73,7 @@ struct NamingRules : testing::Test {
     symbol_list symbols = make_symbols();
     schematic s;
     armed_component armed;
+    std::string proposal; // the name the dialog would propose for the last component placed
 
     cell_ref place(int symbol, int folio, int column, int row, bool* dialog = nullptr) {
         arm_symbol(s, symbols, symbol, 0, armed);
@@ -72,7 +81,14 @@ struct NamingRules : testing::Test {
         const place_result r = place_armed(s, symbols, armed, p.x, p.y, folio);
         EXPECT_EQ(r.status, edit_status::done);
         if (dialog) *dialog = r.open_naming_dialog;
+        proposal = r.proposed_name;
         return r.where;
+    }
+    // Places a component whose symbol opens the dialog and accepts the name proposed.
+    cell_ref place_named(int symbol, int folio, int column, int row) {
+        const cell_ref c = place(symbol, folio, column, row);
+        apply_nomfonc(s, symbols, open_nomfonc(s, symbols, c, proposal));
+        return c;
     }
     std::string name_at(const cell_ref& c) const {
         return s.at(c.folio, c.column, c.row).functional_name;
@@ -111,9 +127,13 @@ TEST_F(NamingRules, ModesOfAssignment) {
     bool dialog = false;
     EXPECT_EQ(name_at(place(supply, 0, 0, 0, &dialog)), "L");
     EXPECT_FALSE(dialog);
-    // Several prefixes: the dialog opens, starting from the first prefix and number 1.
-    EXPECT_EQ(name_at(place(contact, 0, 1, 0, &dialog)), "KA1");
+    // Several prefixes: the dialog opens with the first free number of the first prefix;
+    // nothing is stored before it is accepted.
+    const cell_ref k = place(contact, 0, 1, 0, &dialog);
     EXPECT_TRUE(dialog);
+    EXPECT_EQ(proposal, "KA1");
+    EXPECT_EQ(name_at(k), "");
+    EXPECT_EQ(find_nomenclature_line(s, "KA1"), -1);
     const cell_ref where{0, 2, 0};
     s.at(0, 2, 0).symbol = coil;
     s.at(0, 2, 0).instance = 9;
@@ -203,6 +223,37 @@ TEST_F(NamingRules, NameValidity) {
     s.at(1, 5, 5).instance = 77;
     shared = open_nomfonc(s, symbols, sa2, "SA3");
     EXPECT_TRUE(validate_nomfonc(shared).name_taken);
+}
+
+TEST_F(NamingRules, ProposalIsTheFirstFreeNumberAndSharingNeverTakesASoleName) {
+    // The second push button is proposed S 2, so that Marche and Arrêt stay two devices;
+    // taking S 1 on purpose (a second contact of one button) is still allowed.
+    const cell_ref marche = place_named(push_pair, 0, 0, 0);
+    EXPECT_EQ(name_at(marche), "S 1");
+    const cell_ref arret = place(push_pair, 0, 1, 0);
+    EXPECT_EQ(proposal, "S 2");
+    nomfonc_model m = open_nomfonc(s, symbols, arret, proposal);
+    EXPECT_EQ(m.rank_terminals()[0], "13"); // its own first rank, not 23
+    EXPECT_TRUE(validate_nomfonc(m).ok_enabled);
+    set_name(m, s, symbols, 0, 1);
+    EXPECT_TRUE(validate_nomfonc(m).ok_enabled);
+    EXPECT_EQ(m.rank_terminals()[0], "23");
+
+    // A detector owns B 1 alone: a thermostat is proposed B 2 and refused B 1, also when it
+    // is the first component of its kind (it does not count itself as a sharer).
+    place(detector, 0, 3, 0);
+    const cell_ref thermo = place(shared_switch, 0, 4, 0);
+    EXPECT_EQ(proposal, "B 2");
+    EXPECT_EQ(name_at(thermo), "");
+    nomfonc_model t = open_nomfonc(s, symbols, thermo, "B 1");
+    EXPECT_TRUE(validate_nomfonc(t).name_taken);
+    set_name(t, s, symbols, 0, 2);
+    EXPECT_TRUE(validate_nomfonc(t).ok_enabled);
+    apply_nomfonc(s, symbols, t);
+    // A second thermostat may share B 2 with the first.
+    const cell_ref thermo2 = place(shared_switch, 0, 5, 0);
+    EXPECT_EQ(proposal, "B 3");
+    EXPECT_TRUE(validate_nomfonc(open_nomfonc(s, symbols, thermo2, "B 2")).ok_enabled);
 }
 
 TEST(SensorPresets, SensorEncodingBothWays) {

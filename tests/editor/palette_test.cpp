@@ -53,7 +53,7 @@ TEST(LibraryPages, TwoPassesSectionCodesEnableFlagsAndTheCustomPageLast) {
     EXPECT_EQ(pages[1].symbols, (std::vector<int>{5}));
     EXPECT_TRUE(pages[2].custom);
     EXPECT_EQ(pages[2].caption, "Symboles perso");
-    EXPECT_EQ(pages[2].symbols, (std::vector<int>{200, 201, 202})); // the end record last
+    EXPECT_EQ(pages[2].symbols, (std::vector<int>{200, 201})); // never the end record
     EXPECT_TRUE(palette_orange(table[0]));
     EXPECT_FALSE(palette_orange(table[3]));
     EXPECT_FALSE(palette_orange(table[201]));

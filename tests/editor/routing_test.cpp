@@ -444,6 +444,50 @@ TEST_F(WiringRules, DrawingStoresTheRouteAndNumbersTheNet) {
     EXPECT_NE(s.conductor_table[1].equipotential, s.conductor_table[2].equipotential);
 }
 
+TEST_F(WiringRules, EquipotentialNumbersChangeOnlyWhereTheEditTouches) {
+    const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2}), c = place(2, {0, 6, 6}),
+                   d = place(2, {0, 10, 2}), e = place(2, {0, 10, 6});
+    auto number = [&](int row) { return static_cast<int>(s.conductor_table[row].equipotential); };
+    connect(a, 2, b, 1); // row 1
+    connect(d, 1, e, 1); // row 2
+    EXPECT_EQ(number(1), 1);
+    EXPECT_EQ(number(2), 2);
+    s.conductor_table[2].equipotential = 42; // chosen in the equipotential panel
+
+    // A conductor that meets a net joins it; one that meets none takes the lowest free
+    // number; nobody else's number moves.
+    connect(b, 1, c, 1); // row 3, meets net 1
+    EXPECT_EQ(number(3), 1);
+    connect(c, 2, e, 2); // row 4, meets nothing
+    EXPECT_EQ(number(4), 2);
+    EXPECT_EQ(number(2), 42);
+
+    // A conductor between two nets makes them one, under the lower number.
+    connect(b, 1, d, 1); // row 5
+    for (int row : {1, 2, 3, 5})
+        EXPECT_EQ(number(row), 1) << row;
+    EXPECT_EQ(number(4), 2);
+
+    // Deleting it: the first remaining conductor keeps the number for what is still joined
+    // to it; the part cut off takes a free number; the other net keeps its own.
+    conductor_selection sel{5, 1};
+    delete_conductor(s, symbols, sel);
+    EXPECT_EQ(number(1), 1);
+    EXPECT_EQ(number(3), 1);
+    EXPECT_EQ(number(2), 3);
+    EXPECT_EQ(number(4), 2);
+
+    // Deleting a component renumbers the nets of its conductors only.
+    s.conductor_table[4].equipotential = 17;
+    component_selection comp;
+    comp.folio = 0;
+    comp.cells = {b};
+    delete_selection(s, symbols, comp);
+    ASSERT_EQ(s.conductor_count, 2); // D-E and C-E are left
+    EXPECT_EQ(number(1), 3);
+    EXPECT_EQ(number(2), 17);
+}
+
 TEST_F(WiringRules, BadConductorClicksLeaveTheTableConsistent) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2});
     connect(a, 2, b, 1);

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -80,6 +81,9 @@ TEST(Commande, LoadsAnEmptySchematicWithTheCaptionsOfTheMessages) {
     EXPECT_EQ(w.macros().models[2].columns, 2);
     EXPECT_TRUE(w.sound_flag());
     EXPECT_TRUE(h.prompt.log.empty());
+    // This home has no pelor.ini: the status line says so, in the program's words.
+    EXPECT_EQ(w.statusBar()->findChild<QLabel*>(QStringLiteral("Etiquette1"))->text().toStdString(),
+              h.messages.message(485));
 }
 
 TEST(Commande, ClosingAsksAndReturnsToTheStart) {

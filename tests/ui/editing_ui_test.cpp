@@ -6,12 +6,12 @@
 #include "editor/instances.h"
 #include "editor/placing.h"
 #include "simulator/simulation.h"
-#include "test_support.h"
 #include "ui/editor/canvas.h"
 #include "ui/editor/nomfonc_dialog.h"
 #include "ui/frame/commande.h"
 #include "ui/shipped_home.h"
 #include "ui/symbols/palette_widget.h"
+#include "ui_fixtures.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,63 +23,15 @@
 #include <gtest/gtest.h>
 
 using namespace pelor;
+using namespace pelor::test;
 namespace fs = std::filesystem;
-
-using test::shipped_home;
 
 namespace {
 
-constexpr int supply = 0, push_button = 25, lamp = 63; // shipped library entries
+constexpr int supply = supply_symbol, push_button = push_button_symbol, lamp = lamp_symbol;
 
-// Clicks the palette slot that shows `symbol`, choosing its page first.
-bool click_palette(Commande& w, int symbol, Qt::MouseButton button = Qt::LeftButton) {
-    for (int n = 0; n < static_cast<int>(w.pages().size()); ++n) {
-        const auto& syms = w.pages()[n].symbols;
-        const auto it = std::find(syms.begin(), syms.end(), symbol);
-        if (it == syms.end()) continue;
-        w.action(QStringLiteral("biblio2(%1)").arg(n))->trigger();
-        palette_picture* p = w.palette_panel().picture();
-        w.palette_panel().scroll_bar()->setValue(static_cast<int>(it - syms.begin()));
-        p->repaint();
-        for (int k = 0; k < palette_slot_count; ++k)
-            if (p->slot_symbol(k) == symbol) {
-                const double y = (10.0 * k + 5) * p->pixels_per_unit();
-                QTest::mouseClick(p, button, {}, QPoint(p->width() / 2, static_cast<int>(y)));
-                return true;
-            }
-    }
-    return false;
-}
-
-// The functional-name dialog that opens when a component with several prefixes is placed:
-// answered with OK (the proposed name) as soon as it shows.
 void accept_naming_dialog_when_shown(bool* shown = nullptr) {
-    auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, shown] {
-        if (auto* d = qobject_cast<nomfonc*>(QApplication::activeModalWidget())) {
-            if (shown) *shown = true;
-            d->accept();
-            poll->deleteLater();
-        }
-    });
-    poll->start(10);
-}
-
-void click_world(Commande& w, world_point at) {
-    canvas_picture* pic = w.canvas().picture();
-    const QPoint px = pic->world_to_pixel(at).toPoint();
-    QTest::mouseMove(pic, px);
-    QTest::mouseClick(pic, Qt::LeftButton, {}, px);
-}
-
-void click_cell(Commande& w, cell_ref c) {
-    click_world(w, cell_to_world(c));
-}
-
-// A connection point of a placed component, by its index in the connection list.
-world_point point_of(Commande& w, cell_ref c, int k) {
-    const cell& x = w.document().cell_grid[c.folio][c.column][c.row];
-    return connection_world_point(c, x.cell_values[k]);
+    answer_naming_dialog(true, shown);
 }
 
 } // namespace

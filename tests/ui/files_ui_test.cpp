@@ -90,11 +90,13 @@ TEST(FilesUi, SaveAsThenOpenAgainInASecondSchematic) {
     EXPECT_EQ(read_schematic(h.dir / "travail" / "plan.sch", report).at(0, 2, 3).functional_name,
               "KM002");
 
-    // "Nouveau", then open plan.sch: a third entry, and the file comes back as it was.
+    // "Nouveau", then open another copy of the plan: a third entry, and the file comes back
+    // as it was.
+    fs::copy_file(h.dir / "travail" / "plan.sch", h.dir / "travail" / "copie.sch");
     w.new_schematic();
     EXPECT_EQ(w.schematics().active_number(), 2);
     EXPECT_EQ(w.document().at(0, 2, 3).symbol, -1);
-    answer_dialog(w.file_dialog(), h.dir / "travail", "plan.sch");
+    answer_dialog(w.file_dialog(), h.dir / "travail", "copie.sch");
     w.open_schematic();
     EXPECT_EQ(w.schematics().active_number(), 3);
     EXPECT_EQ(w.document().at(0, 2, 3).functional_name, "KM002");

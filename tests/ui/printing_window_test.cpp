@@ -22,6 +22,7 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPageLayout>
@@ -267,7 +268,8 @@ TEST(PrintingWindow, ExportPdfFromTheFileMenu) {
         }
         if (auto* f = qobject_cast<QFileDialog*>(m)) {
             EXPECT_EQ(ss(f->windowTitle()), h.messages.message(572));
-            f->selectFile(qpath(out));
+            // Typed in the name box: selectFile leaves the box alone while it has the focus.
+            f->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(qpath(out));
             QMetaObject::invokeMethod(f, "accept");
             return true;
         }

@@ -15,6 +15,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,6 +115,9 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
     cancel_->setObjectName(QStringLiteral("Commande2"));
     title_button_ = new QPushButton(qs(m_.message(423)), this);
     title_button_->setObjectName(QStringLiteral("Commande3"));
+    // Enter means OK only: a button that had the focus before never takes it over.
+    cancel_->setAutoDefault(false);
+    title_button_->setAutoDefault(false);
     right->addWidget(ok_);
     right->addWidget(cancel_);
     right->addWidget(title_button_);
@@ -125,9 +129,12 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
     connect(name_, &QLineEdit::textChanged, this,
             [this](const QString& t) { ok_->setEnabled(!t.isEmpty()); });
     connect(files_, &QListWidget::itemClicked, this, &ouvrirfichier::file_clicked);
+    // Moving in the list with the keys is a click too; a current item that changes by
+    // itself (the list taking or losing the focus as the dialog shows or hides) is not, or
+    // it would replace the name typed.
     connect(files_, &QListWidget::currentItemChanged, this,
             [this](QListWidgetItem* item, QListWidgetItem*) {
-                if (item) file_clicked(item);
+                if (item && isVisible() && files_->hasFocus()) file_clicked(item);
             });
     connect(files_, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* item) {
         file_clicked(item);
@@ -136,6 +143,8 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
     connect(folders_, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
         change_directory(fs::path(ss(item->data(Qt::UserRole).toString())));
     });
+    // Enter in the folder list opens the folder and nothing more (not the OK button).
+    folders_->installEventFilter(this);
     connect(drives_, qOverload<int>(&QComboBox::activated), this, &ouvrirfichier::change_drive);
     connect(ok_, &QPushButton::clicked, this, &ouvrirfichier::accept_clicked);
     connect(cancel_, &QPushButton::clicked, this, [this] {
@@ -149,15 +158,30 @@ ouvrirfichier::ouvrirfichier(const message_table& messages, user_prompt& prompt,
                                         QStringLiteral("dd/MM/yyyy hh:mm:ss")));
     });
 
-    // The user's own folder to begin with; afterwards the dialog stays where it was left.
-    directory_ = fs::path(ss(QDir::homePath()));
+    // The caller points the dialog at the active schematic's folder or the course folder
+    // before each use; until then, the current folder.
     std::error_code ec;
-    if (directory_.empty() || !fs::is_directory(directory_, ec)) directory_ = fs::current_path(ec);
+    directory_ = fs::current_path(ec);
+}
+
+bool ouvrirfichier::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == folders_ && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (QListWidgetItem* item = folders_->currentItem())
+                change_directory(fs::path(ss(item->data(Qt::UserRole).toString())));
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void ouvrirfichier::set_directory(const fs::path& dir) {
     std::error_code ec;
-    if (fs::is_directory(dir, ec)) directory_ = dir;
+    if (!fs::is_directory(dir, ec)) return;
+    directory_ = dir;
+    // While the dialog is shown its lists follow.
+    if (isVisible()) refresh_lists();
 }
 
 void ouvrirfichier::set_file_name(const std::string& name) {
@@ -173,6 +197,13 @@ bool ouvrirfichier::run() {
     adjustSize();
     if (const QScreen* s = screen()) move(s->availableGeometry().center() - rect().center());
     return exec() == QDialog::Accepted;
+}
+
+void ouvrirfichier::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    // Showing gives the name box the focus as a Tab would, which selects all of it: the
+    // name part is selected after that.
+    if (visible) select_name_part();
 }
 
 void ouvrirfichier::clear_preview() {
@@ -206,6 +237,18 @@ void ouvrirfichier::activate() {
             name_->setText(QString::fromUtf8(ext));
     ok_->setEnabled(!name_->text().isEmpty());
     remembered_name_ = file_name();
+}
+
+void ouvrirfichier::select_name_part() {
+    // What the pupil types replaces the name part: it is selected, the cursor before the
+    // extension (".sch" alone: the cursor at the start).
+    const QString shown = name_->text();
+    const int dot = shown.lastIndexOf(QLatin1Char('.'));
+    name_->setFocus(Qt::OtherFocusReason);
+    if (dot > 0)
+        name_->setSelection(0, dot);
+    else
+        name_->setCursorPosition(0);
 }
 
 void ouvrirfichier::refresh_lists() {
@@ -281,16 +324,27 @@ void ouvrirfichier::file_clicked(QListWidgetItem* item) {
 }
 
 void ouvrirfichier::accept_clicked() {
-    const std::string name = file_name();
+    // The name may carry a folder, relative to the one shown or absolute.
+    const typed_name typed = split_typed_name(directory_, file_name());
+    const std::string& name = typed.file;
     const std::string title = m_.message(290);
+    std::error_code ec;
+    if (typed.has_folder && !fs::is_directory(typed.folder, ec)) {
+        prompt_.inform(m_.message(499) + typed.folder.string(), prompt_icon::warning, title);
+        return;
+    }
     if (!save_mode_) {
         if (!open_extension_allowed(name, pattern_)) {
             prompt_.inform(m_.message(446) + name, prompt_icon::warning, title);
             return;
         }
         bool listed = false;
-        for (int i = 0; i < files_->count(); ++i)
-            listed |= ss(files_->item(i)->text()) == name;
+        if (typed.has_folder) {
+            listed = fs::is_regular_file(typed.folder / name, ec);
+        } else {
+            for (int i = 0; i < files_->count(); ++i)
+                listed |= ss(files_->item(i)->text()) == name;
+        }
         if (!listed) {
             prompt_.inform(m_.message(449) + name + m_.message(450), prompt_icon::warning, title);
             return;
@@ -303,14 +357,20 @@ void ouvrirfichier::accept_clicked() {
             prompt_.inform(m_.message(446) + fixed, prompt_icon::warning, title);
             return;
         }
-        name_->setText(qs(fixed));
-        bool listed = false;
-        for (int i = 0; i < files_->count(); ++i)
-            listed |= ss(files_->item(i)->text()) == fixed;
-        if (listed &&
+        // Whatever way the name was given, an existing file is replaced only when the
+        // pupil says so.
+        if (fs::exists(typed.folder / fixed, ec) &&
             !prompt_.ask_yes_no(m_.message(447) + fixed, prompt_icon::question, m_.message(448)))
             return;
+        name_->setText(qs(fixed));
     }
+    if (typed.has_folder) {
+        // The dialog moves to the folder named; the box keeps the file name alone.
+        directory_ = typed.folder;
+        refresh_lists();
+        if (!save_mode_) name_->setText(qs(name));
+    }
+    chosen_ = directory_ / file_name();
     accept();
 }
 

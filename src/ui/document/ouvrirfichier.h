@@ -40,13 +40,20 @@ class ouvrirfichier : public QDialog {
 
     std::filesystem::path directory() const { return directory_; }
     std::string file_name() const;
-    std::filesystem::path chosen_path() const { return directory_ / file_name(); }
+    // The file confirmed by OK, as it was then.
+    std::filesystem::path chosen_path() const { return chosen_; }
 
     // For tests and the keyboard: the OK button's action.
     void accept_clicked();
 
+    void setVisible(bool visible) override;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void activate();
+    void select_name_part();
     void refresh_lists();
     void change_directory(const std::filesystem::path& dir);
     void file_clicked(QListWidgetItem* item);
@@ -60,6 +67,7 @@ class ouvrirfichier : public QDialog {
     std::string pattern_ = "*.sch";
     std::filesystem::path directory_;
     std::string remembered_name_;
+    std::filesystem::path chosen_;
     const title_block* current_ = nullptr;
 
     QLineEdit* name_ = nullptr;

@@ -142,11 +142,12 @@ void paint_schematic(QPainter& painter, const schematic& s,
                     draw_terminal_numbers(surface, s, {f, col, row}, terminal_spec, colour_black);
             }
     paint_conductors(surface, s, view, options);
-    // Junction dots where conductors of one equipotential divide.
-    draw_junction_dots(
-        surface, cached_junction_dots(s),
-        {view.left(), view.top(), view.left() + view.width(), view.top() + view.height()},
-        colour_black);
+    // Junction dots where conductors of one equipotential divide, when asked for.
+    if (options.junction_dots)
+        draw_junction_dots(
+            surface, cached_junction_dots(s),
+            {view.left(), view.top(), view.left() + view.width(), view.top() + view.height()},
+            colour_black);
     painter.restore();
 }
 

@@ -18,6 +18,7 @@ struct canvas_options {
     bool grid = true;
     bool terminal_numbers = true;
     bool equipotentials = true; // "Visualiser les équipotentielles"
+    bool junction_dots = true;  // "Visaliser les points de connexions"
     QColor background = QColor(240, 240, 240);
     bool antialiasing = true;
 };

@@ -36,6 +36,8 @@ Commande::Commande(trazel_context& ctx, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     build_widgets();
     build_menus();
+    // The toolbar relays its buttons to the menu items: they must exist first.
+    build_toolbar();
     build_chronogram();
     build_photos();
     load();
@@ -103,7 +105,6 @@ void Commande::build_widgets() {
     status_ = new QLabel(this);
     status_->setObjectName(QStringLiteral("Etiquette1"));
     statusBar()->addWidget(status_, 1);
-    build_toolbar();
 }
 
 void Commande::load() {
@@ -112,9 +113,8 @@ void Commande::load() {
     page_colour_ = grey_page_;
 
     // 2. Preferences: the menus' check marks, page colour, zoom, title-block defaults.
-    if (!read_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"), prefs_, doc_.title.name,
-                          doc_.title.first_name))
-        status_->setText(QStringLiteral("pelor.ini introuvable : préférences par défaut"));
+    const bool preferences_read = read_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"),
+                                                   prefs_, doc_.title.name, doc_.title.first_name);
     apply_preferences();
 
     // 3. Empty dynamic tables.
@@ -177,6 +177,7 @@ void Commande::load() {
     canvas_->set_grid(prefs_.grid);
     canvas_->set_terminal_numbers(prefs_.terminal_numbers);
     canvas_->set_equipotentials(prefs_.equipotentials);
+    canvas_->picture()->options().junction_dots = prefs_.connection_points;
     apply_zoom(prefs_.zoom);
 
     // 15. Empty grid.
@@ -203,9 +204,13 @@ void Commande::load() {
     QApplication::restoreOverrideCursor();
     apply_toolbar_rules();
     status_->clear();
+    // Without its preferences file the program says so once loaded (message 485).
+    if (!preferences_read) status_->setText(qs(ctx_.messages.message(485)));
 
-    // 23. First open schematic and its tab.
+    // 23. First open schematic and its tab; its history starts from the empty schematic.
     refresh_schematic_list();
+    docs_.opened(doc_);
+    update_undo_actions();
 
     comment_strip_->setPlainText(qs(doc_.title.comments));
     comment_strip_->setVisible(mode_at_load_ == mode_exercise_by_number ||
@@ -280,8 +285,7 @@ void Commande::closeEvent(QCloseEvent* event) {
         if (simulating()) leave_simulation();
         stop_all_timers();
         if (ctx_.splash) ctx_.splash->show_now();
-        for (const auto& e : docs_.entries())
-            delete_working_copy(ctx_.state.home, e.number);
+        docs_.close_all();
         doc_.title.first_name.clear();
         if (ctx_.splash) ctx_.splash->hide();
         ctx_.state.document_mode = mode_exercise_by_number;
@@ -298,11 +302,13 @@ void Commande::closeEvent(QCloseEvent* event) {
     }
     if (simulating()) leave_simulation();
 
-    // 4. Every open schematic, the active one first: save it if wanted, then close it.
+    // 4. Every open schematic, the active one first: save it if wanted, then close it. A
+    // cancelled save keeps the window open.
     if (!ask_save_before_closing()) {
         event->ignore();
         return;
     }
+    docs_.close_all();
 
     // 5. Timers, splash, end sound.
     stop_all_timers();

@@ -72,8 +72,10 @@ class Commande : public QMainWindow {
     QColor page_colour() const { return page_colour_; }
     int mode_at_load() const { return mode_at_load_; }
 
-    // Toolbar button at position k (1..23); null at a separator.
-    QAction* tool(int k) const { return k >= 1 && k <= 23 ? tool_[k] : nullptr; }
+    // Toolbar button at position k (1..26); null at a separator.
+    QAction* tool(int k) const {
+        return k >= 1 && k < static_cast<int>(tool_.size()) ? tool_[k] : nullptr;
+    }
     // A menu item or sub-menu action by its objectName (null when there is none).
     QAction* action(const QString& name) const;
     QMenu* menu(const QString& name) const;
@@ -103,10 +105,17 @@ class Commande : public QMainWindow {
     void canvas_moved(double x, double y, Qt::MouseButtons buttons);
     void canvas_released(double x, double y, Qt::MouseButton button);
     void canvas_double_clicked(double x, double y);
-    // The functional-name dialog for the component of a cell.
-    void open_naming_dialog(const cell_ref& where);
+    // The functional-name dialog for the component of a cell, starting from a name (empty:
+    // the cell's own). True when it was accepted.
+    bool open_naming_dialog(const cell_ref& where, const std::string& starting_name = {});
     // "Effacer la sélection" (Del).
     void delete_selected();
+    // Échap: a conductor being drawn, a rubber band, a carried or armed symbol are given up.
+    void cancel_pending();
+
+    // "Annuler" and "Rétablir": one step of the active schematic's history.
+    void undo();
+    void redo();
 
     // "Simuler": enters or leaves the simulation.
     void toggle_simulation();
@@ -161,7 +170,23 @@ class Commande : public QMainWindow {
     void play_demo_sound(int sound);
     void place_panel();
     void connect_canvas();
+    // After every change of the schematic by the user; see commande_editing.cpp.
     void after_edit();
+    void record_change();
+    void step_history(bool forward);
+    void update_undo_actions();
+    // Ends what is under way before a command replaces the live tables.
+    void end_pending_edits();
+    void sync_tool_buttons();
+    void rebuild_library_pages();
+    // The status line while a schematic is loaded: messages 314 and 316.
+    void show_loading_status(int message, const std::string& tail = {});
+    // The working copy of the active schematic could not be written: it stays (message 484).
+    void tell_working_copy_failed();
+    // The file dialog starts in the active schematic's folder, else in the course folder.
+    void point_file_dialog();
+    // True when closing the active schematic should ask to save it first.
+    bool worth_saving() const;
     void paint_overlay(QPainter& p);
     void set_orientation(int orientation);
     void erase_all();
@@ -245,7 +270,9 @@ class Commande : public QMainWindow {
     QListWidget* nomenclature_ = nullptr;
     QLabel* status_ = nullptr;
     QLabel* zoom_label_ = nullptr;
-    std::array<QAction*, 24> tool_{}; // toolbar buttons by position (1..23), null at separators
+    std::array<QAction*, 27> tool_{};     // toolbar buttons by position (1..26), null at separators
+    std::array<QAction*, 27> relay_{};    // the menu item each button stands for, if any
+    std::array<bool, 27> rule_enabled_{}; // what the toolbar rules allow, by position
     QComboBox* presets_ = nullptr;
     std::unique_ptr<printing_desk> printing_;
 };

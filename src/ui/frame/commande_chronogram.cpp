@@ -35,12 +35,6 @@ void Commande::build_chronogram() {
 
     QAction* item = action(QStringLiteral("listevisu_chrono"));
     connect(item, &QAction::toggled, this, [this] { listevisumenu(); });
-    // Toolbar button 23 and the menu item stay in step.
-    if (QAction* button = tool(23)) {
-        button->setChecked(item->isChecked());
-        connect(button, &QAction::toggled, item, &QAction::setChecked);
-        connect(item, &QAction::toggled, button, &QAction::setChecked);
-    }
     connect(chronogram_, &chronogram_panel::close_requested, item, &QAction::toggle);
 }
 

@@ -20,6 +20,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <cmath>
 
 namespace pelor {
 
@@ -32,16 +34,100 @@ void Commande::connect_canvas() {
     pic->overlay = [this](QPainter& p) { paint_overlay(p); };
 }
 
+// Every command that changes the schematic ends here, whatever the change (placing, moving,
+// conductors, names, erasing, and the edits to come: texts, frames, black boxes, pasting,
+// renumbering): the working copy follows, so that a crash loses at most the change being
+// made, and the change becomes one step of the undo history. A call after something that
+// changed nothing (a selection) records nothing.
 void Commande::after_edit() {
     docs_.has_content = true;
     action(QStringLiteral("effaselec"))
         ->setEnabled(armed_.armed() || !sel_.empty() || csel_.present());
     palette_->picture()->set_armed(armed_.symbol);
-    refresh_nomenclature(true);
+    // A lifted component still belongs to the schematic: its nomenclature line must not be
+    // cleaned away while it is carried (the list follows once it is dropped).
+    if (!armed_.carried()) refresh_nomenclature(true);
     canvas_->picture()->update();
-    // The active schematic's working copy follows every change, so that a crash loses at
-    // most the change being made.
-    docs_.save_working_copy(doc_);
+    record_change();
+}
+
+void Commande::record_change() {
+    if (simulating()) return;
+    if (armed_.carried()) {
+        // A lifted component is still part of the schematic until it is dropped: the state
+        // kept has it in its cell, so lifting and dropping make one step.
+        schematic settled = doc_;
+        armed_component carried = armed_;
+        put_back(settled, carried);
+        docs_.record_change(settled);
+    } else {
+        docs_.record_change(doc_);
+    }
+    update_undo_actions();
+}
+
+void Commande::update_undo_actions() {
+    const edit_history& h = docs_.active().history;
+    action(QStringLiteral("annuler"))->setEnabled(!simulating() && h.can_undo());
+    action(QStringLiteral("rétablir"))->setEnabled(!simulating() && h.can_redo());
+}
+
+void Commande::end_pending_edits() {
+    abandon_conductor(doc_, drawing_);
+    clear_conductor_selection(doc_, csel_);
+    sel_ = component_selection{};
+    band_press_.reset();
+    drag_from_.reset();
+    grabbed_.reset();
+    put_back(doc_, armed_);
+    equipotentials_->hide();
+}
+
+void Commande::undo() {
+    step_history(false);
+}
+
+void Commande::redo() {
+    step_history(true);
+}
+
+void Commande::step_history(bool forward) {
+    if (simulating()) return;
+    const int armed_symbol = armed_.armed() && !armed_.carried() ? armed_.symbol : -1;
+    end_pending_edits();
+    armed_ = armed_component{};
+    if (!(forward ? docs_.redo(doc_) : docs_.undo(doc_))) {
+        update_undo_actions();
+        return;
+    }
+    // A symbol armed from the palette stays armed, with an instance free in the new state.
+    if (armed_symbol >= 0)
+        arm_symbol(doc_, lib_.table, armed_symbol,
+                   action(QStringLiteral("Orienta(1)"))->isChecked() ? 1 : 0, armed_);
+    palette_->picture()->set_armed(armed_.symbol);
+    action(QStringLiteral("effaselec"))->setEnabled(armed_.armed());
+    rebuild_caption();
+    comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
+    canvas_->picture()->update();
+    update_undo_actions();
+}
+
+void Commande::cancel_pending() {
+    if (simulating()) return;
+    if (drawing_.active())
+        abandon_conductor(doc_, drawing_);
+    else if (band_press_)
+        band_press_.reset();
+    else if (drag_from_)
+        drag_from_.reset();
+    else if (armed_.carried())
+        put_back(doc_, armed_);
+    else if (armed_.armed())
+        armed_ = armed_component{};
+    else
+        return;
+    canvas_->picture()->setCursor(Qt::ArrowCursor);
+    after_edit();
 }
 
 void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers) {
@@ -76,7 +162,12 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
         return;
     }
     if (button != Qt::LeftButton) return;
-    if (csel_.present()) clear_conductor_selection(doc_, csel_);
+    if (csel_.present()) {
+        // The panel of a conductor that is no longer selected would renumber whatever
+        // conductor later takes its row.
+        clear_conductor_selection(doc_, csel_);
+        equipotentials_->hide();
+    }
     const auto hit = connection_point_at(doc_, x, y, folio);
 
     if (drawing_.active()) {
@@ -86,15 +177,18 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
         return;
     }
     if (armed_.armed()) {
+        const armed_component before = armed_;
         const place_result r = place_armed(doc_, lib_.table, armed_, x, y, folio);
         if (r.status == edit_status::black_box_later)
-            status_->setText(
-                QStringLiteral("Les boîtes noires se placent avec leur éditeur (à venir)."));
+            status_->setText(qs(ctx_.messages.message(486)));
         if (r.status == edit_status::done && r.open_naming_dialog) {
-            // The component already carries its starting name; the dialog lets the pupil
-            // choose another (a cancel keeps it).
+            // The component has no name yet: the dialog proposes one and stores the name
+            // chosen. Cancelling it takes the component away again, still armed.
             canvas_->picture()->update();
-            open_naming_dialog(r.where);
+            if (!open_naming_dialog(r.where, r.proposed_name)) {
+                clear_component_cell(doc_, r.where);
+                armed_ = before;
+            }
         }
         after_edit();
         return;
@@ -193,6 +287,7 @@ void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
 }
 
 void Commande::delete_selected() {
+    equipotentials_->hide();
     if (!sel_.empty())
         delete_selection(doc_, lib_.table, sel_);
     else if (armed_.carried())
@@ -229,6 +324,18 @@ void Commande::paint_overlay(QPainter& p) {
         symbole_view::canvas(canvas_->zoom(), action(QStringLiteral("visu_numé"))->isChecked());
     view.visible_left = canvas_->picture()->view().left();
     view.visible_width = canvas_->picture()->view().width();
+    // The selected conductor, in green: what Suppr would remove.
+    if (csel_.present() && csel_.row >= 1 && csel_.row <= max_conductor) {
+        const conductor& w = doc_.conductor_table[csel_.row];
+        if (w.start_instance != 0) {
+            double xy[12];
+            for (int k = 0; k < 6; ++k) {
+                xy[2 * k] = std::abs(w.vertices[2 * k]);
+                xy[2 * k + 1] = w.vertices[2 * k + 1];
+            }
+            surface.polyline(xy, 6, colour_green);
+        }
+    }
     // The selection, in green.
     for (const cell_ref& c : sel_.cells) {
         const cell& x = doc_.cell_grid[c.folio][c.column][c.row];
@@ -276,12 +383,14 @@ void Commande::paint_overlay(QPainter& p) {
 
 namespace pelor {
 
-void Commande::open_naming_dialog(const cell_ref& where) {
+bool Commande::open_naming_dialog(const cell_ref& where, const std::string& starting_name) {
     const cell& c = doc_.cell_grid[where.folio][where.column][where.row];
-    nomfonc dialog(ctx_.messages, doc_, lib_.table, where, c.functional_name, this);
+    nomfonc dialog(ctx_.messages, doc_, lib_.table, where,
+                   starting_name.empty() ? c.functional_name : starting_name, this);
     ctx_.state.busy = true;
-    dialog.run();
+    const bool accepted = dialog.run();
     ctx_.state.busy = false;
+    return accepted;
 }
 
 void Commande::canvas_double_clicked(double x, double y) {

@@ -118,13 +118,34 @@ void Commande::show_read_report(const read_report& report) {
                            prompt_icon::warning, application_title);
     if (!report.dropped.empty()) {
         // A damaged file: say what was left out, at most a screenful.
-        std::string text = "Le fichier est endommagé ; ces éléments n'ont pas pu être repris :";
-        for (std::size_t i = 0; i < report.dropped.size() && i < 15; ++i)
-            text += "\n- " + report.dropped[i];
-        if (report.dropped.size() > 15)
-            text += "\n(et " + std::to_string(report.dropped.size() - 15) + " autres)";
+        constexpr std::size_t shown = 15;
+        std::string text = ctx_.messages.message(487);
+        for (std::size_t i = 0; i < report.dropped.size() && i < shown; ++i)
+            text += "\n- " + describe(report.dropped[i], ctx_.messages);
+        if (report.dropped.size() > shown)
+            text += "\n" +
+                    describe({488, {std::to_string(report.dropped.size() - shown)}}, ctx_.messages);
         ctx_.prompt.inform(text, prompt_icon::warning, application_title);
     }
+}
+
+void Commande::tell_working_copy_failed() {
+    ctx_.prompt.inform(ctx_.messages.message(484), prompt_icon::warning, application_title);
+}
+
+void Commande::show_loading_status(int message, const std::string& tail) {
+    status_->setText(qs(ctx_.messages.message(message) + tail));
+    // Seen while the loading goes on.
+    status_->repaint();
+}
+
+void Commande::point_file_dialog() {
+    const open_entry& e = docs_.active();
+    std::error_code ec;
+    if (!e.file.empty() && fs::is_directory(e.file.parent_path(), ec))
+        file_dialog_->set_directory(e.file.parent_path());
+    else
+        file_dialog_->set_directory(ctx_.state.course_directory);
 }
 
 // --- list of open schematics and tabs ---------------------------------------------------------
@@ -183,16 +204,25 @@ void Commande::after_document_change() {
     reset_nomenclature_for_new_document();
     canvas_->picture()->update();
     apply_toolbar_rules();
+    update_undo_actions();
 }
 
 // --- commands ---------------------------------------------------------------------------------
 
 void Commande::new_schematic() {
     busy_guard busy(ctx_.state.busy);
-    docs_.new_schematic(doc_);
+    end_pending_edits();
+    armed_ = armed_component{};
+    if (docs_.new_schematic(doc_) == 0) {
+        // The schematic shown could not be parked: it stays, with its edits.
+        tell_working_copy_failed();
+        after_document_change();
+        return;
+    }
     clear_chronogram();
     doc_.title.name = prefs_.name_default;
     doc_.title.first_name = prefs_.first_name_default;
+    docs_.opened(doc_);
     file_dialog_->set_file_name("");
     action(QStringLiteral("effaselec"))->setEnabled(false);
     after_document_change();
@@ -203,32 +233,51 @@ void Commande::open_schematic() {
     file_dialog_->set_save_mode(false);
     file_dialog_->setWindowTitle(qs(ctx_.messages.message(237)));
     file_dialog_->set_pattern("*.exo;*.sch");
+    point_file_dialog();
     if (!file_dialog_->run()) return;
     open_schematic_file(file_dialog_->chosen_path());
 }
 
 bool Commande::open_schematic_file(const fs::path& p) {
+    // A file already open is not opened twice: its tab comes to the front.
+    if (const int k = docs_.entry_of_file(p); k > 0) {
+        if (k != docs_.active_number()) switch_schematic(k);
+        return docs_.active_number() == k;
+    }
+    end_pending_edits();
+    armed_ = armed_component{};
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    show_loading_status(314);
     read_report report;
     schematic loaded;
+    std::vector<int> added;
     try {
         loaded = read_schematic(p, report);
-        restore_custom_symbols(p, loaded, lib_.table);
+        added = restore_custom_symbols(p, loaded, lib_.table);
     } catch (const file_error& e) {
         QApplication::restoreOverrideCursor();
+        status_->clear();
         show_file_error(e.code());
         return false;
     }
     const int mode = family_of(p) == family_kind::exo ? mode_exercise_file : mode_normal;
-    docs_.entry_for_opened_file(p, mode, doc_);
+    if (docs_.entry_for_opened_file(p, mode, doc_) == 0) {
+        QApplication::restoreOverrideCursor();
+        status_->clear();
+        tell_working_copy_failed();
+        return false;
+    }
     clear_chronogram();
     doc_ = std::move(loaded);
     docs_.has_content = true;
+    docs_.opened(doc_);
     file_dialog_->set_directory(p.parent_path());
     file_dialog_->set_file_name(p.filename().string());
-    status_->setText(qs(ctx_.messages.message(315)));
+    if (!added.empty()) rebuild_library_pages();
+    show_loading_status(315);
     after_document_change();
-    status_->clear();
+    const int count = std::max(0, doc_.conductor_count);
+    show_loading_status(316, std::to_string(count) + "/" + std::to_string(count));
     QApplication::restoreOverrideCursor();
     show_read_report(report);
     return true;
@@ -236,17 +285,18 @@ bool Commande::open_schematic_file(const fs::path& p) {
 
 bool Commande::save_schematic_as(bool keep_name) {
     busy_guard busy(ctx_.state.busy);
+    put_back(doc_, armed_);
     doc_.text_table =
         doc_.text_backup.size() > doc_.text_table.size() ? doc_.text_backup : doc_.text_table;
     const int mode = ctx_.state.document_mode;
     const bool exo = mode == mode_exercise_by_number || mode == mode_exercise_file;
     const std::string pattern = exo ? "*.exo" : "*.sch";
 
+    // The dialog shows the active schematic's own name: none while it is untitled.
     const open_entry& entry = docs_.active();
-    if (!entry.file.empty()) {
-        file_dialog_->set_directory(entry.file.parent_path());
-        file_dialog_->set_file_name(entry.file.filename().string());
-    }
+    point_file_dialog();
+    file_dialog_->set_file_name(entry.file.empty() ? std::string()
+                                                   : entry.file.filename().string());
     file_dialog_->set_save_mode(true);
     file_dialog_->setWindowTitle(qs(ctx_.messages.message(exo ? 232 : 233)));
     file_dialog_->set_pattern(pattern);
@@ -262,6 +312,13 @@ bool Commande::save_schematic_as(bool keep_name) {
             if (!file_dialog_->run()) return false;
             p = file_dialog_->chosen_path();
         }
+        // Another open schematic is that file: saving over it would undo its edits there.
+        if (const int other = docs_.entry_of_file(p); other > 0 && other != docs_.active_number()) {
+            ctx_.prompt.inform(ctx_.messages.message(500) + p.filename().string(),
+                               prompt_icon::warning, application_title);
+            use_dialog = true;
+            continue;
+        }
         try {
             save_custom_symbols(p, doc_, lib_.table);
             save_schematic(p, doc_);
@@ -270,6 +327,7 @@ bool Commande::save_schematic_as(bool keep_name) {
                 docs_.active().mode = mode_normal;
             else if (mode != mode_exercise_by_number)
                 docs_.active().mode = mode_exercise_file;
+            docs_.mark_saved(doc_);
             break;
         } catch (const file_error& e) {
             // The previous files are untouched; the dialog comes back.
@@ -281,7 +339,15 @@ bool Commande::save_schematic_as(bool keep_name) {
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     write_name_defaults_if_changed();
+    update_undo_actions();
     return true;
+}
+
+bool Commande::worth_saving() const {
+    // Only changes since the last save are worth a question; an untitled schematic with
+    // nothing drawn is not.
+    const open_entry& e = docs_.active();
+    return e.history.modified() && (!e.file.empty() || has_drawing(doc_));
 }
 
 void Commande::close_schematic() {
@@ -289,11 +355,15 @@ void Commande::close_schematic() {
         close();
         return;
     }
-    if (docs_.has_content && has_drawing(doc_)) {
+    end_pending_edits();
+    armed_ = armed_component{};
+    if (worth_saving()) {
         const std::string name = docs_.display_name(docs_.active(), ctx_.messages);
+        // "Oui" then a cancelled file dialog: nothing is closed.
         if (ctx_.prompt.ask_yes_no(ctx_.messages.message(235), prompt_icon::question,
-                                   application_title + " " + name))
-            save_schematic_as(false);
+                                   application_title + " " + name) &&
+            !save_schematic_as(false))
+            return;
     }
     read_report report;
     docs_.close_active(doc_, report);
@@ -307,18 +377,21 @@ void Commande::switch_schematic(int k) {
         return;
     }
     busy_guard busy(ctx_.state.busy);
+    end_pending_edits();
+    armed_ = armed_component{};
     read_report report;
-    if (!docs_.save_working_copy(doc_)) {
+    show_loading_status(314);
+    if (!docs_.switch_to(k, doc_, report)) {
         // Parking failed: stay on this schematic rather than lose it.
-        ctx_.prompt.inform(
-            "La copie de travail du schéma n'a pas pu être écrite dans le dossier Temp ; "
-            "le schéma reste affiché.",
-            prompt_icon::warning, application_title);
+        status_->clear();
+        tell_working_copy_failed();
         refresh_schematic_list();
         return;
     }
-    docs_.switch_to(k, doc_, report);
+    show_loading_status(315);
     after_document_change();
+    const int count = std::max(0, doc_.conductor_count);
+    show_loading_status(316, std::to_string(count) + "/" + std::to_string(count));
     show_read_report(report);
 }
 
@@ -330,23 +403,28 @@ void Commande::edit_title_block() {
     write_name_defaults_if_changed();
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
+    // The title block is part of the schematic: a change is one step to undo.
+    record_change();
 }
 
 bool Commande::ask_save_before_closing() {
-    // The active schematic first, then each of the others.
+    // The active schematic first, then each of the others that changed since it was saved.
     std::vector<int> order{docs_.active_number()};
     for (const auto& e : docs_.entries())
-        if (e.number != docs_.active_number()) order.push_back(e.number);
+        if (e.number != docs_.active_number() && e.history.modified()) order.push_back(e.number);
     for (int k : order) {
-        if (k != docs_.active_number()) switch_schematic(k);
-        if (!has_drawing(doc_)) continue;
+        if (k != docs_.active_number()) {
+            switch_schematic(k);
+            if (docs_.active_number() != k) return false; // it could not be shown
+        }
+        if (!worth_saving()) continue;
         const std::string name = docs_.display_name(docs_.active(), ctx_.messages);
+        // "Oui" then a cancelled file dialog keeps the window open.
         if (ctx_.prompt.ask_yes_no(ctx_.messages.message(235), prompt_icon::question,
-                                   application_title + " " + name))
-            save_schematic_as(false);
+                                   application_title + " " + name) &&
+            !save_schematic_as(false))
+            return false;
     }
-    for (const auto& e : docs_.entries())
-        delete_working_copy(ctx_.state.home, e.number);
     return true;
 }
 

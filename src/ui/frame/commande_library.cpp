@@ -34,8 +34,14 @@ void Commande::build_library_menu() {
     }
     lib->setEnabled(!pages_.empty());
     connect(palette_->picture(), &palette_picture::hovered, this, [this](int symbol) {
-        if (symbol >= 0 && symbol < static_cast<int>(lib_.table.size()))
-            status_->setText(qs(trim(lib_.table[symbol].description)));
+        if (symbol >= 0 && symbol < static_cast<int>(lib_.table.size())) {
+            const QString description = qs(trim(lib_.table[symbol].description));
+            status_->setText(description);
+            // The description also shows beside the pointer.
+            palette_->picture()->setToolTip(description);
+        } else {
+            palette_->picture()->setToolTip(QString());
+        }
     });
     connect(palette_->picture(), &palette_picture::pressed, this, &Commande::palette_pressed);
     panel_->play_sound = [this](int sound) { play_demo_sound(sound); };
@@ -43,6 +49,26 @@ void Commande::build_library_menu() {
         choose_page(0);
     else
         lib->setTitle(qs(ctx_.messages.message(147)));
+}
+
+void Commande::rebuild_library_pages() {
+    // Custom symbols came with a schematic: the custom page shows every one of them.
+    const int current = current_page_;
+    pages_ = build_library_pages(lib_.table, lib_.menu, lib_.custom_ok, ctx_.messages.message(221));
+    QMenu* lib = menu(QStringLiteral("biblio"));
+    QActionGroup* group = nullptr;
+    for (QAction* a : lib->actions())
+        if (a->actionGroup()) group = a->actionGroup();
+    for (int n = 0; n < static_cast<int>(pages_.size()); ++n) {
+        if (action(QStringLiteral("biblio2(%1)").arg(n))) continue;
+        auto* a = lib->addAction(qs(pages_[n].caption));
+        a->setObjectName(QStringLiteral("biblio2(%1)").arg(n));
+        a->setCheckable(true);
+        if (group) group->addAction(a);
+        connect(a, &QAction::triggered, this, [this, n] { choose_page(n); });
+    }
+    lib->setEnabled(!pages_.empty());
+    if (!pages_.empty()) choose_page(std::clamp(current, 0, static_cast<int>(pages_.size()) - 1));
 }
 
 void Commande::choose_page(int n) {

@@ -68,9 +68,11 @@ void Commande::build_menus() {
         a->setVisible(item.visible);
         a->setEnabled(item.enabled);
         if (*item.shortcut) {
-            const QString sc = QString::fromUtf8(item.shortcut);
-            a->setShortcut(sc == QLatin1String("Del") ? QKeySequence(QKeySequence::Delete)
-                                                      : QKeySequence(sc));
+            QList<QKeySequence> keys;
+            for (const QString& sc : QString::fromUtf8(item.shortcut).split(QLatin1Char(';')))
+                keys.append(sc == QLatin1String("Del") ? QKeySequence(QKeySequence::Delete)
+                                                       : QKeySequence(sc));
+            a->setShortcuts(keys);
         }
         if (*item.group) {
             auto& g = groups[item.group];
@@ -151,6 +153,12 @@ void Commande::connect_menus() {
             [this](bool on) { canvas_->set_terminal_numbers(on); });
     connect(action(QStringLiteral("visuéquip")), &QAction::toggled, this,
             [this](bool on) { canvas_->set_equipotentials(on); });
+    connect(action(QStringLiteral("points")), &QAction::toggled, this, [this](bool on) {
+        canvas_->picture()->options().junction_dots = on;
+        canvas_->picture()->update();
+    });
+    connect(action(QStringLiteral("annuler")), &QAction::triggered, this, [this] { undo(); });
+    connect(action(QStringLiteral("rétablir")), &QAction::triggered, this, [this] { redo(); });
     connect(action(QStringLiteral("copprespap")), &QAction::triggered, this, [this] {
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setPixmap(canvas_->picture()->grab());
@@ -191,8 +199,10 @@ void Commande::keyReleaseEvent(QKeyEvent* event) {
 }
 
 void Commande::keyPressEvent(QKeyEvent* event) {
-    const bool keypad = event->modifiers() & Qt::KeypadModifier;
     switch (event->key()) {
+    case Qt::Key_Escape:
+        cancel_pending();
+        return;
     case Qt::Key_Shift:
         // Shift held over a selection: the next move duplicates it.
         if (ctx_.state.document_mode == mode_normal && !sel_.empty())
@@ -210,18 +220,16 @@ void Commande::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
         canvas_->scroll_by(0, 10);
         return;
+    // + and - zoom, from the numeric pad and from the main keyboard alike (text boxes take
+    // their own keys before the window sees them).
     case Qt::Key_Plus:
-        if (keypad) {
+        if (action(QStringLiteral("zoomplus"))->isEnabled())
             apply_zoom(next_zoom(canvas_->zoom(), +1));
-            return;
-        }
-        break;
+        return;
     case Qt::Key_Minus:
-        if (keypad) {
+        if (action(QStringLiteral("zoommoins"))->isEnabled())
             apply_zoom(next_zoom(canvas_->zoom(), -1));
-            return;
-        }
-        break;
+        return;
     default:
         break;
     }

@@ -54,11 +54,6 @@ void Commande::build_photos() {
     // runs, the panel follows the tick.
     QMetaObject::invokeMethod(
         this, [this, item] { show_photos(item->isChecked()); }, Qt::QueuedConnection);
-    if (QAction* button = tool(22)) {
-        button->setChecked(item->isChecked());
-        connect(button, &QAction::toggled, item, &QAction::setChecked);
-        connect(item, &QAction::toggled, button, &QAction::setChecked);
-    }
     connect(photos_, &photo_panel::hide_requested, item, [item] { item->setChecked(false); });
 
     QAction* choose = action(QStringLiteral("Choix_photo"));

@@ -170,6 +170,7 @@ void Commande::enter_simulation() {
     after_simulation_step();
     blink_timer_->start();
     apply_toolbar_rules();
+    update_undo_actions();
 }
 
 void Commande::leave_simulation() {
@@ -197,6 +198,7 @@ void Commande::leave_simulation() {
     refresh_nomenclature(false);
     canvas_->picture()->update();
     apply_toolbar_rules();
+    update_undo_actions();
 }
 
 void Commande::after_simulation_step() {

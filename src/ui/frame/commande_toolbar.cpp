@@ -27,24 +27,25 @@ void Commande::build_toolbar() {
         int tooltip;       // message number, 0 = the text below
         const char* text;  // tooltip when no message
         const char* relay; // the menu item the button stands for ("" = none)
-        bool checkable;
     };
     const button buttons[] = {
-        {1, tool_icon::open, 237, "", "ouvrirnormal", false},
-        {2, tool_icon::save, 238, "", "enregistrer_normal", false},
-        {4, tool_icon::preview, 239, "", "Apercu", false},
-        {6, tool_icon::simulate, 240, "", "Simuler", false},
-        {7, tool_icon::stop, 241, "", "Simuler", false},
-        {9, tool_icon::horizontal, 242, "", "Orienta(0)", false},
-        {10, tool_icon::vertical, 243, "", "Orienta(1)", false},
-        {12, tool_icon::zoom_out, 245, "", "zoommoins", false},
-        {14, tool_icon::zoom_in, 244, "", "zoomplus", false},
-        {16, tool_icon::text, 248, "", "", false},
-        {17, tool_icon::frame, 322, "", "", false},
-        {19, tool_icon::erase, 246, "", "effaselec", false},
-        {20, tool_icon::library, 247, "", "", false},
-        {22, tool_icon::photo, 0, "Visualiser les photos", "VisuPhoto", true},
-        {23, tool_icon::chronogram, 0, "Visualiser le chronogramme", "listevisu_chrono", true},
+        {1, tool_icon::open, 237, "", "ouvrirnormal"},
+        {2, tool_icon::save, 238, "", "enregistrer_normal"},
+        {4, tool_icon::preview, 239, "", "Apercu"},
+        {6, tool_icon::simulate, 240, "", "Simuler"},
+        {7, tool_icon::stop, 241, "", "Simuler"},
+        {9, tool_icon::horizontal, 242, "", "Orienta(0)"},
+        {10, tool_icon::vertical, 243, "", "Orienta(1)"},
+        {12, tool_icon::zoom_out, 245, "", "zoommoins"},
+        {14, tool_icon::zoom_in, 244, "", "zoomplus"},
+        {16, tool_icon::text, 248, "", ""},
+        {17, tool_icon::frame, 322, "", ""},
+        {19, tool_icon::erase, 246, "", "effaselec"},
+        {20, tool_icon::library, 247, "", ""},
+        {22, tool_icon::photo, 0, "Visualiser les photos", "VisuPhoto"},
+        {23, tool_icon::chronogram, 0, "Visualiser le chronogramme", "listevisu_chrono"},
+        {25, tool_icon::undo, 482, "", "annuler"},
+        {26, tool_icon::redo, 483, "", "rétablir"},
     };
     int position = 1;
     for (const button& b : buttons) {
@@ -53,20 +54,26 @@ void Commande::build_toolbar() {
         QAction* a = bar->addAction(make_tool_icon(b.icon), QString());
         a->setObjectName(QStringLiteral("Toolbar1(%1)").arg(b.position));
         a->setToolTip(b.tooltip ? qs(m.message(b.tooltip)) : QString::fromUtf8(b.text));
-        a->setCheckable(b.checkable);
         tool_[b.position] = a;
         ++position;
         if (!*b.relay) continue;
         QAction* item = action(QString::fromUtf8(b.relay));
         if (!item) continue;
-        if (b.checkable) {
-            // Two-state buttons stay in step with their menu item.
+        relay_[b.position] = item;
+        // The button runs its item's command; a two-state item's button shows its check.
+        a->setCheckable(item->isCheckable() && b.position != 6 && b.position != 7);
+        if (a->isCheckable()) {
             a->setChecked(item->isChecked());
-            connect(a, &QAction::toggled, item, &QAction::setChecked);
-            connect(item, &QAction::toggled, a, &QAction::setChecked);
+            connect(a, &QAction::triggered, item, [item, a](bool) {
+                // A click on a checked orientation button leaves it checked, as the menu does.
+                item->trigger();
+                a->setChecked(item->isChecked());
+            });
         } else {
             connect(a, &QAction::triggered, item, &QAction::trigger);
         }
+        // Enabled and checked as the item is, whenever it changes.
+        connect(item, &QAction::changed, this, &Commande::sync_tool_buttons);
     }
     // Button 20 pops up the library menu.
     connect(tool_[20], &QAction::triggered, this, [this] {
@@ -103,8 +110,9 @@ void Commande::apply_selection_preset(int entry) {
         a->setChecked(table[entry][i]);
     }
     apply_toolbar_rules();
-    if (!table[entry][0]) tool_[16]->setEnabled(false);
-    if (!table[entry][2]) tool_[17]->setEnabled(false);
+    if (!table[entry][0]) rule_enabled_[16] = false;
+    if (!table[entry][2]) rule_enabled_[17] = false;
+    sync_tool_buttons();
 }
 
 void Commande::apply_toolbar_rules() {
@@ -115,27 +123,33 @@ void Commande::apply_toolbar_rules() {
     QMenu* lib = menu(QStringLiteral("biblio"));
     const bool library_shown = lib && lib->menuAction()->isVisible() && lib->isEnabled();
 
-    tool_[1]->setEnabled(!author_save_visible);
-    tool_[2]->setEnabled(true);
-    // The commands some buttons stand for may not be available yet: follow them.
-    tool_[4]->setEnabled(action(QStringLiteral("Apercu"))->isEnabled());
-    tool_[6]->setEnabled(!running && simulate->isEnabled());
-    tool_[7]->setEnabled(running);
+    rule_enabled_.fill(true);
+    rule_enabled_[1] = !author_save_visible;
+    rule_enabled_[6] = !running;
+    rule_enabled_[7] = running;
     for (int i = 0; i < 3; ++i)
         action(QStringLiteral("sélec(%1)").arg(i))->setEnabled(!running);
     presets_->setEnabled(!running);
-    tool_[9]->setEnabled(true);
-    tool_[10]->setEnabled(true);
-    tool_[12]->setEnabled(action(QStringLiteral("zoommoins"))->isEnabled());
-    tool_[14]->setEnabled(action(QStringLiteral("zoomplus"))->isEnabled());
-    tool_[19]->setEnabled(false);
     // Texts and frames are placed with the text and frame editors.
-    tool_[16]->setEnabled(false);
-    tool_[17]->setEnabled(false);
-    tool_[20]->setEnabled(library_shown);
+    rule_enabled_[16] = false;
+    rule_enabled_[17] = false;
+    rule_enabled_[20] = library_shown;
     if (running)
-        for (int k : {1, 2, 4, 9, 10, 19, 20, 16, 17})
-            tool_[k]->setEnabled(false);
+        for (int k : {1, 2, 4, 9, 10, 19, 20, 16, 17, 25, 26})
+            rule_enabled_[k] = false;
+    sync_tool_buttons();
+}
+
+void Commande::sync_tool_buttons() {
+    // A button that stands for a menu item is available exactly when the rules allow it and
+    // its item is: the buttons never offer a command that the menus refuse.
+    for (int k = 1; k < static_cast<int>(tool_.size()); ++k) {
+        QAction* a = tool_[k];
+        if (!a) continue;
+        QAction* item = relay_[k];
+        a->setEnabled(rule_enabled_[k] && (!item || item->isEnabled()));
+        if (item && a->isCheckable()) a->setChecked(item->isChecked());
+    }
 }
 
 } // namespace pelor

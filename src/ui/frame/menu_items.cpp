@@ -7,11 +7,11 @@ const std::vector<menu_item_def>& commande_menu_items() {
     // separator before, group
     static const std::vector<menu_item_def> items = {
         {"fichiers", "", "&Fichier", 101, "", true},
-        {"nouveau", "fichiers", "&Nouveau", 102},
-        {"ouvrirnormal", "fichiers", "&Ouvrir", 103},
+        {"nouveau", "fichiers", "&Nouveau", 102, "Ctrl+N"},
+        {"ouvrirnormal", "fichiers", "&Ouvrir", 103, "Ctrl+O"},
         {"ouvrir", "fichiers", "Ouvrir exercice.ex", 104, "", false, false, false, false, false},
         {"enregistrer", "fichiers", "Enregistrer mode auteur", 105, "", false, false, false, false},
-        {"enregistrer_normal", "fichiers", "&Enregistrer", 106},
+        {"enregistrer_normal", "fichiers", "&Enregistrer", 106, "Ctrl+S"},
         {"enregistrersous", "fichiers", "Enregistrer sous", 107},
         {"fermerschéma", "fichiers", "Fermer", 0},
         {"importcanéco", "fichiers", "I&mporter", 332, "", false, false, false, false, true, true},
@@ -25,8 +25,12 @@ const std::vector<menu_item_def>& commande_menu_items() {
         {"apropo", "fichiers", "A propos de...", 111, "", false, false, false, true, true, true},
 
         {"menusélec", "", "&Edition", 112, "", true},
-        {"copier", "menusélec", "Dupliquer la sélection   (MAJ)", 113, "", false, true, false, true,
+        // Undo and redo: one step per change of the schematic.
+        {"annuler", "menusélec", "Annuler", 480, "Ctrl+Z", false, false, false, true, false},
+        {"rétablir", "menusélec", "Rétablir", 481, "Ctrl+Y;Ctrl+Shift+Z", false, false, false, true,
          false},
+        {"copier", "menusélec", "Dupliquer la sélection   (MAJ)", 113, "", false, true, false, true,
+         false, true},
         {"copschema", "menusélec", "Copi", 333, "Ctrl+C"},
         {"collschéma", "menusélec", "Coll", 334, "Ctrl+V", false, false, false, true, false},
         {"effaselec", "menusélec", "Effacer la sélection", 114, "Del", false, false, false, true,

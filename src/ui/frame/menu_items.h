@@ -8,11 +8,12 @@
 namespace pelor {
 
 struct menu_item_def {
-    const char* name;    // objectName, as the program names the item
-    const char* parent;  // objectName of the menu holding it; "" for the menu bar
-    const char* caption; // design caption
-    int message;         // message replacing the caption at load; 0 = keep the design caption
-    const char* shortcut = "";
+    const char* name;          // objectName, as the program names the item
+    const char* parent;        // objectName of the menu holding it; "" for the menu bar
+    const char* caption;       // design caption
+    int message;               // message replacing the caption at load; 0 = keep the design caption
+    const char* shortcut = ""; // key sequences, several separated by ';'
+
     bool is_menu = false; // a sub-menu
     bool checkable = false;
     bool checked = false;

@@ -22,6 +22,25 @@ void magnifier(QPainter& p, bool plus) {
     if (plus) p.drawLine(QPointF(13, 9), QPointF(13, 17));
 }
 
+// A curved arrow turning back to the left (undo), or mirrored to the right (redo).
+void turning_arrow(QPainter& p, bool mirrored) {
+    if (mirrored) {
+        p.translate(32, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(QPen(blue, 3, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath arc;
+    arc.moveTo(8, 13);
+    arc.lineTo(19, 13);
+    arc.cubicTo(31, 13, 31, 27, 19, 27);
+    arc.lineTo(12, 27);
+    p.drawPath(arc);
+    p.setPen(Qt::NoPen);
+    p.setBrush(blue);
+    p.drawPolygon(QPolygonF() << QPointF(2, 13) << QPointF(11, 6) << QPointF(11, 20));
+}
+
 // A normally open contact, horizontal or turned a quarter.
 void contact(QPainter& p, bool vertical) {
     if (vertical) {
@@ -157,6 +176,12 @@ void draw(QPainter& p, tool_icon which) {
         p.setPen(QPen(QColor(200, 80, 20), 2));
         p.drawPolyline(QPolygonF() << QPointF(3, 27) << QPointF(13, 27) << QPointF(13, 19)
                                    << QPointF(24, 19) << QPointF(24, 27) << QPointF(29, 27));
+        break;
+    case tool_icon::undo:
+        turning_arrow(p, false);
+        break;
+    case tool_icon::redo:
+        turning_arrow(p, true);
         break;
     }
 }

@@ -21,6 +21,8 @@ enum class tool_icon {
     library,
     photo,
     chronogram,
+    undo,
+    redo,
 };
 
 QIcon make_tool_icon(tool_icon which);
