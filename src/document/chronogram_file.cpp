@@ -8,6 +8,11 @@
 
 namespace pelor {
 
+namespace {
+constexpr int message_dropped_trace = 661; // trace number
+} // namespace
+
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -115,8 +120,7 @@ bool read_chronogram_file(const fs::path& file, trace_slots& table, read_report&
         const bool read = decode_trace(f.read(k), table[k], &used);
         if (read && used <= available) continue;
         table[k] = trace{};
-        report.dropped.push_back("chronogramme : trace " + std::to_string(k) +
-                                 " illisible, ignorée");
+        report.dropped.push_back({message_dropped_trace, {std::to_string(k)}});
     }
     close_trace_gaps(table);
     return true;
