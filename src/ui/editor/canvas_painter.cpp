@@ -1,19 +1,25 @@
 #include "ui/editor/canvas_painter.h"
 
+#include "common/codepage.h"
 #include "editor/routing.h"
 #include "editor/terminals.h"
 #include "symbols/symbole.h"
-
 #include "ui/common/qt_surface.h"
-#include <algorithm>
+#include "ui/editor/equipotential_labels.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace pelor {
 
 namespace {
+
+// The background patch under a functional name reaches this far beyond its text.
+constexpr double name_margin = 0.15;
 
 // The dotted grid: vertical lines across the visible columns (gaps included), and the
 // horizontal lines of each folio.
@@ -34,66 +40,15 @@ void paint_grid(QtSurface& surface, const canvas_view& view) {
     surface.set_line_style(line_style::solid);
 }
 
-// A canvas font of `points` at a zoom: "Arial" from 8 points, "Small Fonts" below, sized in
-// world units.
-font_spec zoom_font(double points, int zoom) {
-    return font_spec{points >= 8 ? "Arial" : "Small Fonts",
-                     points * millimetres_per_point * 100.0 / zoom};
+// A canvas font of `em` world units at a zoom: "Arial" when the zoom's symbol size is 8
+// points or more, "Small Fonts" below.
+font_spec zoom_font(double em, int zoom) {
+    const auto sizes = font_sizes_for_zoom(zoom);
+    return font_spec{sizes && sizes->symbol >= 8 ? "Arial" : "Small Fonts", em};
 }
 
-// The equipotential number beside a conductor's longest segment.
-void equipotential_label(QtSurface& surface, const conductor& c, rgb_colour colour,
-                         const canvas_view& view, const canvas_options& options) {
-    if (!options.equipotentials || options.zoom == 100 || c.equipotential == 0) return;
-    const auto sizes = font_sizes_for_zoom(options.zoom);
-    if (!sizes) return;
-    surface.set_font(zoom_font(sizes->symbol, options.zoom));
-    const double H = surface.text_height("I"), W = surface.text_width("I");
-    double vx[6], vy[6];
-    for (int k = 0; k < 6; ++k) {
-        vx[k] = std::fabs(c.vertices[2 * k]);
-        vy[k] = c.vertices[2 * k + 1];
-    }
-    const bool forward = vx[4] > vx[0];
-    int best = -1;
-    double best_length = -1;
-    for (int i = 0; i < 5; ++i) {
-        const int k = forward ? i : 4 - i;
-        const double a = forward ? vx[k] : vx[k + 1], b = forward ? vx[k + 1] : vx[k];
-        const double len = vx[k] == vx[k + 1] ? std::fabs(vy[k + 1] - vy[k]) : std::fabs(b - a);
-        if (len >= best_length) {
-            best_length = len;
-            best = k;
-        }
-    }
-    if (best < 0) return;
-    const double x1 = vx[best], y1 = vy[best], x2 = vx[best + 1], y2 = vy[best + 1];
-    const double h = best_length;
-    double x, y;
-    int rotation = 0;
-    if (y1 == y2) {
-        y = y1 - H + 0.15;
-        x = h > 5 ? std::min(x1, x2) + h / 2
-                  : std::min(vx[0], vx[5]) + std::fabs(vx[0] - vx[5]) / 3 - W / 2;
-    } else if (x1 == x2) {
-        rotation = 90;
-        x = x1 - H + 0.1;
-        y = h > 5 ? H + (y1 + y2) / 2
-                  : std::min(vy[0], vy[5]) + std::fabs(vy[0] - vy[5]) / 1.8 - H / 2;
-    } else {
-        x = (x1 + x2) / 2;
-        y = (y1 + y2) / 2 - H / 2;
-    }
-    if (!(x > view.left() && x < view.left() + view.width() && y > view.top() &&
-          y < view.top() + view.height()))
-        return;
-    const int number = static_cast<int>(c.equipotential);
-    surface.text(x, y, " " + std::to_string(number),
-                 colour == colour_black ? rgb(255, 0, 255) : colour, rotation);
-}
-
-void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view,
-                      const canvas_options& options) {
+// The conductors' lines (their numbers come later, once everything else is in place).
+void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view) {
     for (int i = 1; i <= s.conductor_count && i <= max_conductor; ++i) {
         const conductor& c = s.conductor_table[i];
         if (c.start_instance == 0) continue;
@@ -114,7 +69,6 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
             y0 > view.top() + view.height())
             continue;
         surface.polyline(xy, 6, colour);
-        equipotential_label(surface, c, colour, view, options);
     }
 }
 
@@ -142,6 +96,158 @@ const std::vector<world_point>& cached_junction_dots(const schematic& s) {
     return dots;
 }
 
+// Where every equipotential number goes. Placing them looks at the whole schematic, so the
+// places are kept from one paint to the next while conductors, components and the zoom
+// stay the same.
+struct label_layer {
+    std::vector<std::optional<placed_label>> places;
+    std::vector<std::string> texts;
+};
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    return (h ^ v) * 1099511628211ull;
+}
+
+std::uint64_t float_bits(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return bits;
+}
+
+// What a component keeps clear of numbers: its drawing at rest with its texts and the
+// square of its connection points, and its functional name.
+void component_room(QtSurface& surface, const symbole_view& sv,
+                    std::span<const symbol_definition> table, const cell& c, int folio, int col,
+                    int row, std::vector<label_rect>& out) {
+    const double cx = folio_pitch * folio + cell_size * col + 5.0, cy = cell_size * row + 5.0;
+    const bool vertical = c.orientation == 1;
+    const auto at = [&](double x, double y) {
+        return vertical ? std::pair{cx - y, cy + x} : std::pair{cx + x, cy + y};
+    };
+    label_rect r{cx - 3, cy - 3, cx + 3, cy + 3};
+    const auto take = [&](double x, double y) {
+        const auto [px, py] = at(x, y);
+        if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px - cx) > 5 ||
+            std::fabs(py - cy) > 5)
+            return;
+        r = {std::min(r.x1, px), std::min(r.y1, py), std::max(r.x2, px), std::max(r.y2, py)};
+    };
+    const symbol_definition& d = table[static_cast<std::size_t>(c.symbol)];
+    for (const auto& l : d.sets[0].lines) {
+        if (l[0] == 0 && l[1] == 0 && l[2] == 0 && l[3] == 0) break;
+        take(l[0], l[1]);
+        take(l[2], l[3]);
+    }
+    for (const auto& a : d.sets[0].arcs)
+        if (a[2] != 0) {
+            take(a[0] - a[2], a[1] - a[2]);
+            take(a[0] + a[2], a[1] + a[2]);
+        }
+    for (const auto& q : d.sets[0].rectangles)
+        if (q[0] != 0 || q[2] != 0) {
+            take(q[0], q[1]);
+            take(q[2], q[3]);
+        }
+    surface.set_font(font_spec{"Arial", sv.ems.small});
+    for (std::size_t i = 0; i < d.texts.size(); ++i) {
+        const std::string t = trim(d.texts[i]);
+        if (t.empty()) continue;
+        const double w = surface.text_width(t) / 2, h = surface.text_height(t) / 2;
+        const auto [px, py] = at(d.text_places[i][1], d.text_places[i][2]);
+        take(px - cx - w, py - cy - h);
+        take(px - cx + w, py - cy + h);
+    }
+    out.push_back(r);
+    if (const auto n =
+            functional_name_box(surface, sv, table, c.symbol, cell_size * col + 5.0,
+                                cell_size * row + 5.0, c.orientation, c.functional_name, folio))
+        out.push_back({n->x1, n->y1, n->x2, n->y2});
+}
+
+const label_layer& equipotential_places(QtSurface& surface, const schematic& s,
+                                        std::span<const symbol_definition> table,
+                                        const symbole_view& sv, const font_spec& font) {
+    thread_local std::uint64_t last_hash = 0;
+    thread_local bool valid = false;
+    thread_local label_layer layer;
+    std::uint64_t h = 1469598103934665603ull;
+    const int count = std::clamp(s.conductor_count, 0, max_conductor);
+    for (int i = 0; i <= count; ++i)
+        for (int k = 0; k < 20; ++k)
+            h = mix(h, float_bits(s.conductor_table[i].column(k)));
+    h = mix(h, static_cast<std::uint64_t>(count));
+    for (int f = 0; f < 3; ++f)
+        for (int col = 0; col < edit_columns; ++col)
+            for (int row = 0; row < edit_rows; ++row) {
+                const cell& c = s.cell_grid[f][col][row];
+                h = mix(h, static_cast<std::uint64_t>(c.symbol + 1));
+                if (c.symbol < 0) continue;
+                h = mix(h, static_cast<std::uint64_t>(c.orientation));
+                h = mix(h, std::hash<std::string>{}(c.functional_name));
+            }
+    h = mix(h, float_bits(static_cast<float>(font.size)));
+    h = mix(h, reinterpret_cast<std::uintptr_t>(table.data()));
+    if (valid && h == last_hash) return layer;
+
+    std::vector<label_rect> room;
+    symbole_view everywhere = sv; // names anywhere on the folios, not only those in view
+    everywhere.visible_left = -std::numeric_limits<double>::infinity();
+    everywhere.visible_width = std::numeric_limits<double>::infinity();
+    for (int f = 0; f < 3; ++f)
+        for (int col = 0; col < edit_columns; ++col)
+            for (int row = 0; row < edit_rows; ++row) {
+                const cell& c = s.cell_grid[f][col][row];
+                if (c.symbol >= 0 && static_cast<std::size_t>(c.symbol) < table.size())
+                    component_room(surface, everywhere, table, c, f, col, row, room);
+            }
+    surface.set_font(font);
+    std::vector<conductor_path> paths;
+    layer.texts.clear();
+    for (int i = 1; i <= count; ++i) {
+        const conductor& c = s.conductor_table[i];
+        conductor_path p;
+        for (int k = 0; k < 6; ++k) {
+            p.vertices[2 * k] = std::fabs(c.vertices[2 * k]);
+            p.vertices[2 * k + 1] = c.vertices[2 * k + 1];
+        }
+        const double number = c.start_instance == 0 ? 0 : c.equipotential;
+        p.equipotential =
+            std::isfinite(number) && std::fabs(number) < 1e6 ? static_cast<int>(number) : 0;
+        std::string text = p.equipotential ? std::to_string(p.equipotential) : std::string();
+        if (!text.empty()) {
+            p.text_width = surface.text_width(text);
+            p.text_height = surface.text_height(text);
+        }
+        if (c.start_instance == 0) p.vertices.fill(0); // a free row draws nothing
+        paths.push_back(p);
+        layer.texts.push_back(std::move(text));
+    }
+    layer.places = place_equipotential_labels(paths, room);
+    last_hash = h;
+    valid = true;
+    return layer;
+}
+
+// The equipotential numbers, in their conductor's colour (magenta for black).
+void paint_equipotential_labels(QtSurface& surface, const schematic& s,
+                                std::span<const symbol_definition> table, const symbole_view& sv,
+                                const canvas_view& view, const canvas_options& options) {
+    if (!options.equipotentials || options.zoom == 100) return;
+    const font_spec font = zoom_font(canvas_text_ems(options.zoom).name, options.zoom);
+    const label_layer& layer = equipotential_places(surface, s, table, sv, font);
+    surface.set_font(font);
+    const label_rect shown{view.left(), view.top(), view.left() + view.width(),
+                           view.top() + view.height()};
+    for (std::size_t i = 0; i < layer.places.size(); ++i) {
+        const auto& p = layer.places[i];
+        if (!p || !p->box.overlaps(shown)) continue;
+        const conductor& c = s.conductor_table[static_cast<int>(i) + 1];
+        const auto colour = static_cast<rgb_colour>(std::clamp(c.colour, 0.0f, 16777215.0f));
+        surface.text(p->x, p->y, layer.texts[i], colour == colour_black ? rgb(255, 0, 255) : colour,
+                     p->rotation);
+    }
+}
+
 } // namespace
 
 void paint_schematic(QPainter& painter, const schematic& s,
@@ -162,42 +268,59 @@ void paint_schematic(QPainter& painter, const schematic& s,
     sv.visible_left = view.left();
     sv.visible_width = view.width();
     const auto range = view.visible();
-    // The terminal font of the zoom, for the numbers of terminal strips.
-    const auto sizes = font_sizes_for_zoom(options.zoom);
-    const bool terminal_font = options.terminal_numbers && sizes.has_value();
-    double m_height = 0;
-    font_spec terminal_spec;
-    if (terminal_font) terminal_spec = zoom_font(sizes->terminal, options.zoom);
-    for (int f = range.first_folio; f <= range.last_folio; ++f)
-        for (int col = range.first_column[f]; col < range.end_column[f]; ++col)
-            for (int row = range.first_row; row <= range.last_row; ++row) {
-                const cell& c = s.cell_grid[f][col][row];
-                if (c.symbol < 0) continue;
-                const int state = c.instance >= 0 && c.instance <= max_instance
-                                      ? s.instance_table[c.instance][0]
-                                      : 0;
-                // Centre within the folio; symbole adds the folio offset on the canvas.
-                symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
-                        colour_black, c.orientation, c.functional_name, state, c.rank, f);
-                // Terminal strips and terminal components show their terminal numbers.
-                const bool terminals =
-                    c.functional_name.rfind("X", 0) == 0 || c.functional_name.rfind("De", 0) == 0;
-                if (terminals && terminal_font && options.zoom != 100) {
-                    surface.set_font(terminal_spec);
-                    m_height = surface.text_height("M");
+    const auto each_component = [&](auto&& paint) {
+        for (int f = range.first_folio; f <= range.last_folio; ++f)
+            for (int col = range.first_column[f]; col < range.end_column[f]; ++col)
+                for (int row = range.first_row; row <= range.last_row; ++row) {
+                    const cell& c = s.cell_grid[f][col][row];
+                    if (c.symbol >= 0) paint(c, f, col, row);
                 }
-                if (terminals && terminal_font && options.zoom != 100)
-                    for (const terminal_label& t : terminal_labels_of(s, {f, col, row}, m_height)) {
-                        const double w = surface.text_width(t.text);
-                        if (t.vertical) {
-                            const double y = t.centred_on_cell ? t.at.y + w / 2 : t.at.y;
-                            surface.text(t.at.x, y, t.text, colour_black, 90);
-                        } else {
-                            surface.text(t.at.x - w / 2, t.at.y, t.text, colour_black);
-                        }
-                    }
+    };
+    // Centres within the folio; symbole adds the folio offset on the canvas.
+    const auto draw = [&](const cell& c, int f, int col, int row) {
+        const int state =
+            c.instance >= 0 && c.instance <= max_instance ? s.instance_table[c.instance][0] : 0;
+        symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
+                colour_black, c.orientation, c.functional_name, state, c.rank, f);
+    };
+
+    // Conductors first, so that components are drawn over them and that a conductor routed
+    // through a functional name's place passes under the name's patch of background.
+    paint_conductors(surface, s, view);
+    const QColor bg = options.background;
+    const rgb_colour ground = rgb(bg.red(), bg.green(), bg.blue());
+    each_component([&](const cell& c, int f, int col, int row) {
+        if (const auto n =
+                functional_name_box(surface, sv, table, c.symbol, cell_size * col + 5.0,
+                                    cell_size * row + 5.0, c.orientation, c.functional_name, f))
+            surface.fill_rectangle(n->x1 - name_margin, n->y1, n->x2 + name_margin, n->y2, ground);
+    });
+    sv.half = symbole_half::graphics;
+    each_component(draw);
+    sv.half = symbole_half::texts;
+    // The terminal font of the zoom, for the numbers of terminal strips.
+    const bool strip_numbers =
+        options.terminal_numbers && font_sizes_for_zoom(options.zoom) && options.zoom != 100;
+    const font_spec terminal_spec = zoom_font(sv.ems.small, options.zoom);
+    each_component([&](const cell& c, int f, int col, int row) {
+        draw(c, f, col, row);
+        // Terminal strips and terminal components show their terminal numbers.
+        const bool terminals =
+            c.functional_name.rfind("X", 0) == 0 || c.functional_name.rfind("De", 0) == 0;
+        if (!terminals || !strip_numbers) return;
+        surface.set_font(terminal_spec);
+        const double m_height = surface.text_height("M");
+        for (const terminal_label& t : terminal_labels_of(s, {f, col, row}, m_height)) {
+            const double w = surface.text_width(t.text);
+            if (t.vertical) {
+                const double y = t.centred_on_cell ? t.at.y + w / 2 : t.at.y;
+                surface.text(t.at.x, y, t.text, colour_black, 90);
+            } else {
+                surface.text(t.at.x - w / 2, t.at.y, t.text, colour_black);
             }
-    paint_conductors(surface, s, view, options);
+        }
+    });
+    paint_equipotential_labels(surface, s, table, sv, view, options);
     // Junction dots where conductors of one equipotential divide.
     for (const world_point& d : cached_junction_dots(s))
         if (d.x > view.left() && d.x < view.left() + view.width() && d.y > view.top() &&
