@@ -36,6 +36,15 @@ constexpr double label_offsets[17][2] = {
     {3.2, 2.2}, {-2.5, 1},  {2.5, 1},  {-0.8, -2.5}, {-0.8, 2.2},
 };
 
+// Terminal labels of points on the top and bottom sides start this far right of their
+// centred place, so that they stand beside their point's line.
+constexpr double beside_line = 0.1;
+
+bool top_or_bottom(int position) {
+    return position == 3 || position == 4 || (position >= 9 && position <= 12) ||
+           position == 15 || position == 16;
+}
+
 bool usable(double v) {
     return std::isfinite(v) && std::fabs(v) <= coordinate_limit;
 }
@@ -186,9 +195,13 @@ void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_def
         if (trim(stored).empty()) continue;
         const std::string text = terminal_label_text(stored, rangc);
         if (text.empty()) continue;
-        const double dx = label_offsets[i][0], dy = label_offsets[i][1];
+        double dx = label_offsets[i][0];
+        const double dy = label_offsets[i][1];
         s.set_font(measure);
         const double w = s.text_width(text);
+        // The offsets put a label of the top and bottom sides 0.2 right of its point's line,
+        // centred: a label of readable size would cross the line. It starts beside it.
+        if (top_or_bottom(i)) dx += beside_line + w / 2;
         if (!at.vertical) {
             const double top = at.y + dy - s.text_height("1");
             s.set_font(print);

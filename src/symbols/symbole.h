@@ -44,8 +44,8 @@ std::optional<zoom_font_sizes> font_sizes_for_zoom(int zoom);
 // proportion to the drawing; below the default zoom it is held in pixels.
 inline constexpr int default_zoom = 150;
 inline constexpr double reference_pixels_per_mm = 96.0 / 25.4;
-inline constexpr double readable_name_pixels = 11;  // functional names, equipotential numbers
-inline constexpr double readable_small_pixels = 10; // terminal numbers, symbol texts
+inline constexpr double readable_name_pixels = 10; // functional names, equipotential numbers
+inline constexpr double readable_small_pixels = 9; // terminal numbers, symbol texts
 struct text_ems {
     double name = 0;  // em height in world units: functional names, equipotential numbers
     double small = 0; // terminal numbers and symbol texts

@@ -305,7 +305,8 @@ TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
     EXPECT_NEAR(h[0].font.size, size, eps);
     EXPECT_EQ(h[0].colour, colour_red);
     EXPECT_EQ(h[1].text, "A2");
-    EXPECT_NEAR(h[1].v[0], 25 + 1.2 - half_char, eps);
+    // A label of the top or bottom side starts beside its point's line (x + 1), not on it.
+    EXPECT_NEAR(h[1].v[0], 25 + 1.2 + 0.1, eps);
     EXPECT_NEAR(h[1].v[1], 35 + 2.2 - size, eps);
 
     // Vertical: printed at (x - dy - height, y + dx + width / 2), reading upwards.
@@ -316,7 +317,7 @@ TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
     EXPECT_NEAR(v[0].v[1], 35 - 2.5 + half_char, eps);
     EXPECT_EQ(v[0].rotation, 90);
     EXPECT_NEAR(v[1].v[0], 25 - 2.2 - size, eps);
-    EXPECT_NEAR(v[1].v[1], 35 + 1.2 + half_char, eps);
+    EXPECT_NEAR(v[1].v[1], 35 + 1.3 + 2 * half_char, eps); // reads upwards from below y + 1
     EXPECT_EQ(v[1].rotation, 90);
 }
 

@@ -13,7 +13,7 @@
 namespace pelor {
 namespace {
 
-constexpr double w = 1.2, h = 2.0; // a one-digit number at the canvas's size
+constexpr double w = 1.1, h = 2.0; // a one-digit number at the canvas's size
 
 // A route through six vertices, given as up to six points (the last one repeated).
 conductor_path path(int equipotential, std::initializer_list<std::pair<double, double>> points) {
