@@ -39,6 +39,8 @@ constexpr double label_offsets[17][2] = {
 // Terminal labels of points on the top and bottom sides start this far right of their
 // centred place, so that they stand beside their point's line.
 constexpr double beside_line = 0.1;
+// Between a terminal label's figures and its line, in ems.
+constexpr double label_gap = 0.12;
 
 bool top_or_bottom(int position) {
     return position == 3 || position == 4 || (position >= 9 && position <= 12) ||
@@ -202,14 +204,16 @@ void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_def
         // The offsets put a label of the top and bottom sides 0.2 right of its point's line,
         // centred: a label of readable size would cross the line. It starts beside it.
         if (top_or_bottom(i)) dx += beside_line + w / 2;
+        // The label stands on its line: the room it takes from the line is its figures'
+        // height (the ascent, 0.8 of the line height; figures have no descent) and a small
+        // gap, so that between parallel lines a label reads with its own line.
+        const double room = 0.8 * s.text_height("1") + label_gap * measure.size;
         if (!at.vertical) {
-            const double top = at.y + dy - s.text_height("1");
             s.set_font(print);
-            s.text(at.x + dx - w / 2, top, text, colour);
+            s.text(at.x + dx - w / 2, at.y + dy - room, text, colour);
         } else {
-            const double h = s.text_height(text);
             s.set_font(print);
-            s.text(at.x - dy - h, at.y + dx + w / 2, text, colour, 90);
+            s.text(at.x - dy - room, at.y + dx + w / 2, text, colour, 90);
         }
     }
 }

@@ -294,12 +294,14 @@ TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
     const auto view = canvas100();
     const double size = view.ems.small;  // terminal numbers at 100 %
     const double half_char = 0.5 * size; // recording metrics
+    // A label stands on its line: its figures (0.8 of the line height) and a gap of 0.12 em.
+    const double room = 0.8 * size + 0.12 * size;
 
     const auto h = draw(d, view, 0, 0, "", 2).surface.of_kind(draw_kind::text);
     ASSERT_EQ(h.size(), 2u);
     EXPECT_EQ(h[0].text, "23");
     EXPECT_NEAR(h[0].v[0], 25 - 2.5 - half_char, eps); // 2 characters centred
-    EXPECT_NEAR(h[0].v[1], 35 - 1 - size, eps);        // top = y + dy - height of "1"
+    EXPECT_NEAR(h[0].v[1], 35 - 1 - room, eps);        // above y + dy
     EXPECT_EQ(h[0].rotation, 0);
     EXPECT_EQ(h[0].font.face, "Arial");
     EXPECT_NEAR(h[0].font.size, size, eps);
@@ -307,16 +309,16 @@ TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
     EXPECT_EQ(h[1].text, "A2");
     // A label of the top or bottom side starts beside its point's line (x + 1), not on it.
     EXPECT_NEAR(h[1].v[0], 25 + 1.2 + 0.1, eps);
-    EXPECT_NEAR(h[1].v[1], 35 + 2.2 - size, eps);
+    EXPECT_NEAR(h[1].v[1], 35 + 2.2 - room, eps);
 
-    // Vertical: printed at (x - dy - height, y + dx + width / 2), reading upwards.
+    // Vertical: printed at (x - dy - room, y + dx + width / 2), reading upwards.
     const auto v = draw(d, view, 1, 0, "", 2).surface.of_kind(draw_kind::text);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].text, "23");
-    EXPECT_NEAR(v[0].v[0], 25 + 1 - size, eps);
+    EXPECT_NEAR(v[0].v[0], 25 + 1 - room, eps);
     EXPECT_NEAR(v[0].v[1], 35 - 2.5 + half_char, eps);
     EXPECT_EQ(v[0].rotation, 90);
-    EXPECT_NEAR(v[1].v[0], 25 - 2.2 - size, eps);
+    EXPECT_NEAR(v[1].v[0], 25 - 2.2 - room, eps);
     EXPECT_NEAR(v[1].v[1], 35 + 1.3 + 2 * half_char, eps); // reads upwards from below y + 1
     EXPECT_EQ(v[1].rotation, 90);
 }
