@@ -42,9 +42,14 @@ constexpr double beside_line = 0.1;
 // Between a terminal label's figures and its line, in ems.
 constexpr double label_gap = 0.12;
 
+// Letters with a descender: a label holding one cannot stand right on its line.
+bool descends(std::string_view text) {
+    return text.find_first_of("gjpqyQ,;()[]{}|/_") != std::string_view::npos;
+}
+
 bool top_or_bottom(int position) {
-    return position == 3 || position == 4 || (position >= 9 && position <= 12) ||
-           position == 15 || position == 16;
+    return position == 3 || position == 4 || (position >= 9 && position <= 12) || position == 15 ||
+           position == 16;
 }
 
 bool usable(double v) {
@@ -204,10 +209,12 @@ void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_def
         // The offsets put a label of the top and bottom sides 0.2 right of its point's line,
         // centred: a label of readable size would cross the line. It starts beside it.
         if (top_or_bottom(i)) dx += beside_line + w / 2;
-        // The label stands on its line: the room it takes from the line is its figures'
-        // height (the ascent, 0.8 of the line height; figures have no descent) and a small
-        // gap, so that between parallel lines a label reads with its own line.
-        const double room = 0.8 * s.text_height("1") + label_gap * measure.size;
+        // The label stands on its line: the room it takes from the line is its letters'
+        // height (the ascent, 0.8 of the line height) and a small gap, so that between
+        // parallel lines a label reads with its own line. A letter that reaches below the
+        // baseline keeps the whole line height.
+        const double room = descends(text) ? s.text_height("1") + label_gap * measure.size
+                                           : 0.8 * s.text_height("1") + label_gap * measure.size;
         if (!at.vertical) {
             s.set_font(print);
             s.text(at.x + dx - w / 2, at.y + dy - room, text, colour);

@@ -323,6 +323,20 @@ TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
     EXPECT_EQ(v[1].rotation, 90);
 }
 
+TEST(Symbole, TerminalLabelsStandOnTheirLineUnlessALetterDescends) {
+    symbol_definition d;
+    d.terminal_labels[1] = "13";
+    d.terminal_labels[2] = "Q1";
+    const auto view = canvas100();
+    const double em = view.ems.small;
+    const auto t = draw(d, view, 0).surface.of_kind(draw_kind::text);
+    ASSERT_EQ(t.size(), 2u);
+    // The box's bottom: figures keep a fifth of the line height and a small gap; the tail
+    // of a Q keeps the whole line height above its line (y + dy = 35 - 1).
+    EXPECT_NEAR(34 - t[0].v[1], 0.8 * em + 0.12 * em, eps);
+    EXPECT_NEAR(34 - t[1].v[1], em + 0.12 * em, eps);
+}
+
 TEST(Symbole, TerminalLabelsShownOnlyWhereTheyBelong) {
     symbol_definition d;
     d.terminal_labels[2] = "14";
