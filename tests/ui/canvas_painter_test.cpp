@@ -85,7 +85,7 @@ TEST(CanvasPainter, ConductorsPassUnderFunctionalNames) {
     for (double x = 11; x < 40; x += 0.25) {
         const QPoint p = out.at(x, y, view);
         const bool red = reddish(out.image.pixel(p)) || reddish(out.image.pixel(p + QPoint(0, 1)));
-        if (x > 22.5 && x < 27.5)
+        if (x > 23.5 && x < 26.5) // well within the name "-KA1" centred on 25
             red_under_name += red;
         else if (x < 19 || x > 31)
             red_outside += red;

@@ -76,9 +76,10 @@ TEST(QtSurface, SymbolLinesLandOnTheirWorldPointsAtEveryZoom) {
     const auto table = test_table();
     for (double ppu : {6.0, 15.0}) {
         for (int orien : {0, 1}) {
+            // Rank 100: no terminal labels, which stand right beside the wire.
             const QImage img = render(20, 20, ppu, [&](Surface& s) {
                 symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, orien, "", 0,
-                        0, 0);
+                        100, 0);
             });
             // Horizontal: the wire runs at x = 11 from y = 7 to 9 and 11 to 13.
             // Vertical, by the quarter turn: at y = 11 from x = 13 to 11 and 9 to 7.

@@ -94,7 +94,8 @@ class layout_surface : public Surface {
         // Text space: u along the text, v down from the box top.
         const double u1 = ink.left() * k, u2 = ink.right() * k;
         const double v1 = (m.ascent() + ink.top()) * k, v2 = (m.ascent() + ink.bottom()) * k;
-        box b = rotation == 90 ? box{x + v1, y - u2, x + v2, y - u1} : box{x + u1, y + v1, x + u2, y + v2};
+        box b = rotation == 90 ? box{x + v1, y - u2, x + v2, y - u1}
+                               : box{x + u1, y + v1, x + u2, y + v2};
         texts.push_back({std::string(t), b});
     }
     void set_line_width(int) override {}
@@ -150,7 +151,8 @@ std::vector<std::string> problems(const std::vector<symbol_definition>& table, i
                                   int state, int zoom) {
     const symbol_definition& d = table[static_cast<std::size_t>(k)];
     const std::string prefix = trim(d.name_prefixes[0]);
-    const std::string name = prefix.empty() ? "" : (prefix.size() == 1 ? prefix + " 1" : prefix + "1");
+    const std::string name =
+        prefix.empty() ? "" : (prefix.size() == 1 ? prefix + " 1" : prefix + "1");
     const symbole_view view = symbole_view::canvas(zoom);
     layout_surface s;
     symbole(s, view, table, k, 0, 0, colour_black, orien, name, state, 1, 0);
@@ -212,8 +214,8 @@ TEST(ShippedSymbolsLegibility, TextsClearOfTheDrawingAndOfEachOther) {
                         continue;
                     for (const std::string& p : problems(lib.table, k, orien, state, zoom)) {
                         report << k << " " << trim(d.description) << " ("
-                               << (orien ? "vertical" : "horizontal") << ", state " << state
-                               << ", " << zoom << " %): " << p << "\n";
+                               << (orien ? "vertical" : "horizontal") << ", state " << state << ", "
+                               << zoom << " %): " << p << "\n";
                         ++count;
                     }
                 }

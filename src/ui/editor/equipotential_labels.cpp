@@ -16,7 +16,7 @@ constexpr double step = 1.0;       // candidate places along a run
 constexpr double bucket_size = 10.0;
 // A number is not repeated this close (centre to centre) to the same number: side by side
 // they would read as one number of twice the digits.
-constexpr double repeat_distance = 8.0;
+constexpr double repeat_distance = 20.0;
 
 // A run of a conductor by its bounding box; runs moved by hand may be slanted.
 struct segment {
