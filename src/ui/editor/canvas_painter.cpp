@@ -114,54 +114,69 @@ std::uint64_t float_bits(float v) {
     return bits;
 }
 
-// What a component keeps clear of numbers: its drawing at rest with its texts and the
-// square of its connection points, and its functional name.
+// Records where a component's drawing and texts go, measured as the canvas measures them.
+class room_recorder : public Surface {
+  public:
+    room_recorder(QtSurface& metrics, double cx, double cy) : metrics_(metrics), cx_(cx), cy_(cy) {}
+
+    void line(double x1, double y1, double x2, double y2, rgb_colour) override {
+        take(x1, y1);
+        take(x2, y2);
+    }
+    void rectangle(double x1, double y1, double x2, double y2, rgb_colour,
+                   std::optional<rgb_colour>) override {
+        take(x1, y1);
+        take(x2, y2);
+    }
+    void fill_rectangle(double, double, double, double, rgb_colour) override {}
+    void arc(double cx, double cy, double r, double, double, rgb_colour,
+             std::optional<rgb_colour>) override {
+        take(cx - std::fabs(r), cy - std::fabs(r));
+        take(cx + std::fabs(r), cy + std::fabs(r));
+    }
+    void set_font(const font_spec& f) override { metrics_.set_font(f); }
+    font_spec font() const override { return metrics_.font(); }
+    double text_width(std::string_view t) const override { return metrics_.text_width(t); }
+    double text_height(std::string_view t) const override { return metrics_.text_height(t); }
+    void text(double x, double y, std::string_view t, rgb_colour, int rotation) override {
+        const double w = text_width(t), h = text_height(t);
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        texts.push_back(rotation == 90 ? label_rect{x, y - w, x + h, y}
+                                       : label_rect{x, y, x + w, y + h});
+    }
+    void set_line_width(int) override {}
+    void set_line_style(line_style) override {}
+
+    // The drawing within its cell (what reaches out of it is conductor stubs), at least the
+    // square of the connection points.
+    label_rect drawing{};
+    std::vector<label_rect> texts;
+
+  private:
+    void take(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x - cx_) > 5 ||
+            std::fabs(y - cy_) > 5)
+            return;
+        drawing = {std::min(drawing.x1, x), std::min(drawing.y1, y), std::max(drawing.x2, x),
+                   std::max(drawing.y2, y)};
+    }
+    QtSurface& metrics_;
+    double cx_, cy_;
+};
+
+// What a component keeps clear of equipotential numbers: its drawing at rest and every
+// text it shows (functional name, terminal numbers, symbol texts).
 void component_room(QtSurface& surface, const symbole_view& sv,
                     std::span<const symbol_definition> table, const cell& c, int folio, int col,
                     int row, std::vector<label_rect>& out) {
-    const double cx = folio_pitch * folio + cell_size * col + 5.0, cy = cell_size * row + 5.0;
-    const bool vertical = c.orientation == 1;
-    const auto at = [&](double x, double y) {
-        return vertical ? std::pair{cx - y, cy + x} : std::pair{cx + x, cy + y};
-    };
-    label_rect r{cx - 3, cy - 3, cx + 3, cy + 3};
-    const auto take = [&](double x, double y) {
-        const auto [px, py] = at(x, y);
-        if (!std::isfinite(px) || !std::isfinite(py) || std::fabs(px - cx) > 5 ||
-            std::fabs(py - cy) > 5)
-            return;
-        r = {std::min(r.x1, px), std::min(r.y1, py), std::max(r.x2, px), std::max(r.y2, py)};
-    };
-    const symbol_definition& d = table[static_cast<std::size_t>(c.symbol)];
-    for (const auto& l : d.sets[0].lines) {
-        if (l[0] == 0 && l[1] == 0 && l[2] == 0 && l[3] == 0) break;
-        take(l[0], l[1]);
-        take(l[2], l[3]);
-    }
-    for (const auto& a : d.sets[0].arcs)
-        if (a[2] != 0) {
-            take(a[0] - a[2], a[1] - a[2]);
-            take(a[0] + a[2], a[1] + a[2]);
-        }
-    for (const auto& q : d.sets[0].rectangles)
-        if (q[0] != 0 || q[2] != 0) {
-            take(q[0], q[1]);
-            take(q[2], q[3]);
-        }
-    surface.set_font(font_spec{"Arial", sv.ems.small});
-    for (std::size_t i = 0; i < d.texts.size(); ++i) {
-        const std::string t = trim(d.texts[i]);
-        if (t.empty()) continue;
-        const double w = surface.text_width(t) / 2, h = surface.text_height(t) / 2;
-        const auto [px, py] = at(d.text_places[i][1], d.text_places[i][2]);
-        take(px - cx - w, py - cy - h);
-        take(px - cx + w, py - cy + h);
-    }
-    out.push_back(r);
-    if (const auto n =
-            functional_name_box(surface, sv, table, c.symbol, cell_size * col + 5.0,
-                                cell_size * row + 5.0, c.orientation, c.functional_name, folio))
-        out.push_back({n->x1, n->y1, n->x2, n->y2});
+    const double x = cell_size * col + 5.0, y = cell_size * row + 5.0;
+    const double cx = folio_pitch * folio + x;
+    room_recorder r(surface, cx, y);
+    r.drawing = {cx - 3, y - 3, cx + 3, y + 3};
+    symbole(r, sv, table, c.symbol, x, y, colour_black, c.orientation, c.functional_name, 0, c.rank,
+            folio);
+    out.push_back(r.drawing);
+    out.insert(out.end(), r.texts.begin(), r.texts.end());
 }
 
 const label_layer& equipotential_places(QtSurface& surface, const schematic& s,
@@ -183,9 +198,11 @@ const label_layer& equipotential_places(QtSurface& surface, const schematic& s,
                 h = mix(h, static_cast<std::uint64_t>(c.symbol + 1));
                 if (c.symbol < 0) continue;
                 h = mix(h, static_cast<std::uint64_t>(c.orientation));
+                h = mix(h, static_cast<std::uint64_t>(c.rank));
                 h = mix(h, std::hash<std::string>{}(c.functional_name));
             }
     h = mix(h, float_bits(static_cast<float>(font.size)));
+    h = mix(h, sv.terminal_numbers ? 1u : 0u);
     h = mix(h, reinterpret_cast<std::uintptr_t>(table.data()));
     if (valid && h == last_hash) return layer;
 
