@@ -1,10 +1,13 @@
 #pragma once
 // Helpers shared by the tests: a fresh temporary folder per test.
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 
 namespace pelor::test {
 
@@ -30,6 +33,25 @@ class temp_dir {
   private:
     std::filesystem::path path_;
 };
+
+// The status and the output (stdout and stderr together) of trazel-cli run with `args`
+// from the program home the build assembled.
+struct run_result {
+    int status;
+    std::string out;
+};
+
+inline run_result run_cli(const std::string& args) {
+    const std::string cmd = std::string(PELOR_TEST_HOME) + "/trazel-cli " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return {-1, ""};
+    std::string out;
+    std::array<char, 4096> buf{};
+    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
+        out.append(buf.data(), n);
+    const int status = pclose(p);
+    return {WEXITSTATUS(status), out};
+}
 
 inline void write_bytes(const std::filesystem::path& p, const std::string& data) {
     std::ofstream(p, std::ios::binary) << data;

@@ -1,7 +1,7 @@
 // pelor-sounds OUTDIR: writes the wave files of the program home (16-bit mono PCM).
 //
-//   mot2.wav  motor running (state 1)        mot3.wav  motor, second state
-//   mot4.wav  motor, third state             mot.wav   motor, fourth state
+//   mot2.wav  motor running (state 1)        mot3.wav  the other way, or in delta (2)
+//   mot4.wav  low speed (state 3)            mot.wav   low speed, the other way (4)
 //   carillon.wav  bell                       ronfl.wav  buzzer
 //   fin.wav   short soft click ending a sound courtcc.wav  short-circuit crack
 //
@@ -135,10 +135,12 @@ int main(int argc, char** argv) {
         const char* name;
         std::vector<double> samples;
     } files[] = {
+        // Full speed ripples twice as fast as low speed; the second state of each is a
+        // little fuller (the other direction, or delta after star).
         {"mot2.wav", motor(100, 25, 0.6)},
-        {"mot3.wav", motor(100, 12, 0.6)},
-        {"mot4.wav", motor(100, 5, 0.5)},
-        {"mot.wav", motor(100, 50, 0.7)},
+        {"mot3.wav", motor(100, 25, 0.7)},
+        {"mot4.wav", motor(100, 12, 0.5)},
+        {"mot.wav", motor(100, 12, 0.55)},
         {"carillon.wav", bell()},
         {"ronfl.wav", buzzer()},
         {"fin.wav", click()},

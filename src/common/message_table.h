@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <istream>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace pelor {
+
+// trazel's messages: 1 to 700 in the original numbering, and ours after them.
+inline constexpr int last_trazel_message = 999;
 
 class message_table {
   public:
@@ -44,6 +48,10 @@ class message_table {
     std::unordered_map<std::int16_t, std::size_t> first_of_; // id -> first entry
     int dangling_keys_ = 0;
 };
+
+// A message with its places filled: %1 .. %9 become args[0] .. args[8]; a place without an
+// argument stays as it is.
+std::string fill_message(std::string_view text, const std::vector<std::string>& args);
 
 // Splits a text stream into lines the way the message and preferences files are read:
 // CR LF, LF or a lone CR end a line; a last line without a terminator still counts.

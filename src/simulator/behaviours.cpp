@@ -8,10 +8,27 @@ namespace pelor {
 
 using namespace sim_detail;
 
+namespace {
+
+// Coils whose first prefix begins with "KR", "H", "M", "I" or "P" (detectors, lamps,
+// motors, indicators) do not drive same-named components from the sweeps.
+bool drives_same_name(const symbol_definition& d) {
+    const std::string& pre = d.name_prefixes[0];
+    return !(begins_with(pre, "KR") || begins_with(pre, "H") || begins_with(pre, "M") ||
+             begins_with(pre, "I") || begins_with(pre, "P"));
+}
+
+bool either_of(int a, int b, std::initializer_list<int> set) {
+    return one_of(a, set) || one_of(b, set);
+}
+
+} // namespace
+
 void simulator::evaluate_coil(int i, int& changes) {
     const symbol_definition* d = symbol_of_instance(i);
     if (!d) return;
     int& st = s_.instance_table[i][0];
+    const int before = st;
     const auto& cp = state_.coil_point_table[i];
     const int a = potential_at(i, cp[1]);
     const int b = potential_at(i, cp[2]);
@@ -25,21 +42,27 @@ void simulator::evaluate_coil(int i, int& changes) {
         st = v;
         changes += d->sub_kind;
     };
+    // A detector (mode 13) rests powered in state 2 and reads 1 while it detects: a state
+    // just switched on becomes 2, a detection in progress stays 1 until released.
+    auto detector_rest = [&] {
+        if (mode == 13 && st == 1 && before < 1) st = 2;
+    };
 
+    // The wrong kind of supply is recognised on either terminal, the other one wired or not.
     switch (d->rated_voltage()) {
     case 24: {
         const int ck = d->current_kind();
         if (a > 49 && b > 49 && one_of(b, {10, 30, 34, 37, 40, 50, 231, 232, 233}) &&
             state_.fault_kind == 0 && a != b)
             raise_fault(2);
-        if (ck == 2 && one_of(a | b, {10, 21, 22, 30, 34, 37, 40, 50, 231, 232, 233, 241, 242}))
+        if (ck == 2 && either_of(a, b, {10, 21, 22, 30, 34, 37, 40, 50, 231, 232, 233, 241, 242}))
             raise_fault(3);
-        if (ck == 0 && one_of(a | b, {700, 800, 1500, 1600})) raise_fault(5);
+        if (ck == 0 && either_of(a, b, {700, 800, 1500, 1600})) raise_fault(5);
         if (ck == 0 || ck == 1) {
             if (sum == 483) {
                 if (st < 1)
                     counted(1);
-                else if (st == 2)
+                else if (st == 2 && mode != 13)
                     counted(1);
             } else if (st > 0) {
                 counted(0);
@@ -51,38 +74,49 @@ void simulator::evaluate_coil(int i, int& changes) {
             if (st < 1 && one_of(sum, {1841, 1842, 1041, 1042})) counted(1);
         }
         if (ck == 2) {
+            // A1 on the minus and A2 on the plus: a polarised coil wired backwards.
+            const bool reversed = a == 800 && b == 1600;
             if (mode == 16) {
                 if (a == 1600 && b == 800 && st != 1) st = 1;
-                if (a == 800 && b == 1600 && st != 2) st = 2;
+                if (reversed && st != 2) st = 2;
                 if (sum != 2400 && st != 0) st = 0;
             } else if (mode == 1) {
                 // Reversed polarity takes the second on-state, as mode 16 does, so that the
                 // assignment is made (and counted) once.
                 if (a == 1600 && b == 800 && st != 1) counted(1);
-                if (a == 800 && b == 1600 && st != 2) counted(2);
+                if (reversed && st != 2) counted(2);
                 if (sum != 2400 && st != 0) counted(0);
+                if (reversed && state_.fault_kind == 0) raise_fault(9);
             } else if (mode == 27) {
                 const int v = (a == 1600 && b == 800) ? 1 : 0;
                 if (st != v) counted(v);
+                if (reversed && state_.fault_kind == 0) raise_fault(9);
             }
         }
-        if (mode == 13 && st == 1) st = 2;
+        detector_rest();
         break;
     }
     case 230:
     case 400: {
         const bool v400 = d->rated_voltage() == 400;
-        if (one_of(a | b, {21, 22, 241, 242, 700, 800, 1500, 1600})) raise_fault(4);
+        // A 400 V coil that drives contacts pulls in on 400 V only; 400 V lamps and other
+        // receptors light at 230 V (state 1) and fully at 400 V (state 2).
+        const bool v400_coil = v400 && drives_same_name(*d);
+        if (either_of(a, b, {21, 22, 241, 242, 700, 800, 1500, 1600})) raise_fault(4);
         if (!v400 && sum > 284 && state_.fault_kind == 0 && a != b) raise_fault(10);
         const bool off = sum == 0 || sum == 10 || sum == 30 || in_range(sum, 34, 90) ||
-                         in_range(sum, 231, 233) || one_of(sum, {267, 269, 271});
+                         in_range(sum, 231, 233) || one_of(sum, {267, 269, 271}) ||
+                         (v400_coil && in_range(sum, 279, 283));
         if (off) {
             if (st >= 1) weighted(0);
         } else if (in_range(sum, 279, 283)) {
             if (v400 ? st != 1 : st <= 0) weighted(1);
+        } else if (v400_coil && in_range(sum, 463, 465)) {
+            if (st != 1) weighted(1);
         } else if (v400 && in_range(sum, 463, 465)) {
             if (st != 2) weighted(2);
         }
+        detector_rest();
         break;
     }
     default:
@@ -100,26 +134,25 @@ void simulator::coil_rule(int i, int& changes) {
     if (st == 0 && rv == 24) pass_low_voltage_images(i);
     if (changes >= 1) {
         if (d->behaviour_mode == 11 && st == 0) propagate_to_same_name(0, i);
-        const std::string& pre = d->name_prefixes[0];
-        const bool silent = begins_with(pre, "KR") || begins_with(pre, "H") ||
-                            begins_with(pre, "M") || begins_with(pre, "I") || begins_with(pre, "P");
-        if (!silent) propagate_to_same_name(state_of(i), i);
+        if (drives_same_name(*d)) propagate_to_same_name(state_of(i), i);
     }
 }
 
+// A transformer or a converter is drawn energised when any of its windings or inputs is
+// correctly fed, whichever is tested last.
 void simulator::transformer_rule(int i) {
     int& st = s_.instance_table[i][0];
     auto p = [&](int k) { return potential_at(i, k); };
+    bool fed = false;
     // 230 V primaries: (primary a, b, secondary 241, secondary 242).
     const int low[2][4] = {{1, 8, 2, 7}, {3, 9, 11, 4}};
     for (const auto& w : low) {
         const int sum = p(w[0]) + p(w[1]);
         if (sum > 280 && sum < 284) {
-            st = 1;
+            fed = true;
             set_potential(241, equipotential_at(i, w[2]));
             set_potential(242, equipotential_at(i, w[3]));
         } else {
-            st = 0;
             pass_winding_images(i, w[0], w[1]);
         }
         if (p(w[0]) + p(w[1]) > 284 && state_.fault_kind == 0 && p(w[0]) != p(w[1]))
@@ -130,10 +163,9 @@ void simulator::transformer_rule(int i) {
     for (const auto& w : high) {
         const int sum = p(w[0]) + p(w[1]);
         if (sum < 401 || p(w[0]) == p(w[1])) {
-            st = 0;
             pass_winding_images(i, w[0], w[1]);
         } else {
-            st = 1;
+            fed = true;
             set_potential(241, equipotential_at(i, w[2]));
             set_potential(242, equipotential_at(i, w[3]));
         }
@@ -141,26 +173,25 @@ void simulator::transformer_rule(int i) {
         if (after > 280 && after < 401 && state_.fault_kind == 0 && p(w[0]) != p(w[1]))
             raise_fault(11);
     }
+    st = fed ? 1 : 0;
     colour_conductors();
 }
 
 void simulator::converter_rule(int i) {
     int& st = s_.instance_table[i][0];
     auto p = [&](int k) { return potential_at(i, k); };
+    bool fed = false;
     if (p(1) + p(8) == 483) {
-        st = 1;
+        fed = true;
         set_potential(1600, equipotential_at(i, 2));
         set_potential(800, equipotential_at(i, 7));
-    } else {
-        st = 0;
     }
     if (p(3) + p(9) == 483) {
-        st = 1;
+        fed = true;
         set_potential(800, equipotential_at(i, 11));
         set_potential(1600, equipotential_at(i, 4));
-    } else {
-        st = 0;
     }
+    st = fed ? 1 : 0;
     colour_conductors();
 }
 

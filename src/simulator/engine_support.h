@@ -31,4 +31,92 @@ inline bool begins_with(const std::string& text, const char* prefix, bool trimme
     return text.size() >= i + n && text.compare(i, n, prefix) == 0;
 }
 
+// The code a mains supply drives at connection point p (0 = none).
+inline int mains_code(int p) {
+    if (one_of(p, {1, 2, 3, 4})) return 232;
+    if (one_of(p, {13, 14, 15, 16})) return 231;
+    if (one_of(p, {5, 6, 10, 12})) return 233;
+    if (one_of(p, {7, 8, 9, 11})) return 50;
+    return 0;
+}
+
+// Codes that a supply drives (mains phases, 24 V wires, direct-current poles and the
+// poles behind the two-diode element): an image never replaces one of them.
+inline bool source_code(int c) {
+    return one_of(c, {231, 232, 233, 241, 242, 1600, 800, 1601, 1602, 801, 802});
+}
+
+// The contact pairs of a passive symbol of sub-kind `sub` in state `state`: f(p, q,
+// closing) for each pair, in the order the contact pass joins them. A pair conducts when
+// its closing state is 2, or the state equals it or is 2.
+template <typename F> void for_each_contact_pair(int sub, int state, F&& f) {
+    static constexpr int pairs[8][2] = {{5, 6},  {1, 2},   {13, 14}, {8, 7},
+                                        {9, 11}, {15, 16}, {3, 4},   {10, 12}};
+    switch (sub) {
+    case 0:
+    case 3:
+    case 5:
+    case 10:
+    case 11:
+    case 13:
+    case 16:
+    case 22:
+        for (const auto& c : pairs)
+            f(c[0], c[1], 1);
+        break;
+    case 2:
+    case 4:
+    case 6:
+    case 12:
+    case 14:
+    case 15:
+        for (const auto& c : pairs)
+            f(c[0], c[1], 0);
+        break;
+    case 9:
+        for (const auto& c : pairs)
+            f(c[0], c[1], 2);
+        break;
+    case 7:
+    case 19:
+        f(1, 14, 0);
+        f(1, 6, 1);
+        f(3, 16, 0);
+        f(3, 12, 1);
+        f(1, 2, 0);
+        f(3, 4, 0);
+        break;
+    case 8:
+        f(2, 13, 0);
+        f(2, 5, 1);
+        f(4, 15, 0);
+        f(4, 10, 1);
+        break;
+    case 17:
+    case 18:
+        if (state == 1) {
+            f(1, 2, 1);
+            f(3, 4, 1);
+        } else if (state == 2) {
+            f(5, 6, 1);
+            f(10, 12, 1);
+            if (sub == 18) {
+                f(1, 2, 1);
+                f(3, 4, 1);
+            }
+        }
+        break;
+    case 23:
+        f(2, 7, 1);
+        f(11, 4, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+inline bool pair_conducts(int closing, int state) {
+    return closing == 2 || state == closing || state == 2;
+}
+
 } // namespace pelor::sim_detail

@@ -1,5 +1,6 @@
 // Short circuits, wiring faults and the bookkeeping after every evaluation.
 
+#include "common/codepage.h"
 #include "simulator/engine_support.h"
 #include "simulator/simulation.h"
 
@@ -12,6 +13,13 @@ namespace {
 constexpr int message_short_circuit = 223;
 constexpr int first_fault_message = 277;
 constexpr int title_fault = 290;
+// Where the fault is: the two ends of a short circuit, its one end, the contacts on its
+// path, the question, the faulty component.
+constexpr int message_short_between = 460;
+constexpr int message_short_on = 461;
+constexpr int message_fault_component = 462;
+constexpr int message_short_through = 463;
+constexpr int message_stop_question = 464;
 constexpr const char* application_title = "PELORANDIX 3.0";
 
 // The code a supply output should carry at point p; 0 when the point is no output.
@@ -19,16 +27,18 @@ int expected_code(int mode, int p) {
     switch (mode) {
     case 5:
     case 52:
-        if (one_of(p, {1, 2, 3, 4})) return 232;
-        if (one_of(p, {13, 14, 15, 16})) return 231;
-        if (one_of(p, {5, 6, 10, 12})) return 233;
-        if (one_of(p, {7, 8, 9, 11})) return 50;
-        return 0;
+        return mains_code(p);
     case 51:
         return (p == 2 || p == 4) ? 50 : 0;
     case 3:
-        if (p == 2 || p == 11) return 241;
-        if (p == 7 || p == 4) return 242;
+        // Secondaries of the 230 V windings (2-7, 11-4) and of the 400 V ones (2-14, 16-4).
+        if (p == 2 || p == 11 || p == 16) return 241;
+        if (p == 7 || p == 4 || p == 14) return 242;
+        return 0;
+    case 23:
+        // The direct-current supply: + at 8 and 9, - at 1 and 3.
+        if (p == 8 || p == 9) return 1600;
+        if (p == 1 || p == 3) return 800;
         return 0;
     case 12:
         if (p == 2 || p == 4) return 1600;
@@ -39,9 +49,12 @@ int expected_code(int mode, int p) {
     }
 }
 
-// Sound number for a component's mode and state, 0 for none.
-int sound_for(int mode, int state) {
+// Sound number for a component's mode and state, 0 for none. Six-end motors (mode 25 named
+// M) hum in star and in delta; three-phase receptors of that mode stay silent.
+int sound_for(const symbol_definition& d, int state) {
+    const int mode = d.behaviour_mode;
     if (one_of(mode, {6, 7, 10, 14, 16, 17}) && in_range(state, 1, 4)) return state;
+    if (mode == 25 && begins_with(d.name_prefixes[0], "M") && in_range(state, 1, 2)) return state;
     if (mode == 9 && state == 1) return 5;
     if (mode == 15 && state == 1) return 6;
     return 0;
@@ -65,10 +78,131 @@ void simulator::detect_short_circuits() {
             const int mode = d->behaviour_mode;
             const int expected = expected_code(mode, point);
             if (expected == 0) continue;
-            if ((mode == 3 || mode == 12) && code <= 0) continue;
+            if ((mode == 3 || mode == 12 || mode == 23) && code <= 0) continue;
             if (code != expected) state_.short_circuit_flag = 1;
         }
     }
+}
+
+// ---- where a fault is ------------------------------------------------------------------
+
+const cell* simulator::cell_of_instance(int instance, int* folio, int* column, int* row) const {
+    if (instance <= 0) return nullptr;
+    for (int f = 0; f < folio_count; ++f)
+        for (int c = 0; c < grid_columns; ++c)
+            for (int r = 0; r < grid_rows; ++r) {
+                const cell& x = s_.cell_grid[f][c][r];
+                if (x.instance != instance || x.symbol < 0) continue;
+                if (folio) *folio = f;
+                if (column) *column = c;
+                if (row) *row = r;
+                return &x;
+            }
+    return nullptr;
+}
+
+std::string simulator::component_label(int instance) const {
+    const cell* x = cell_of_instance(instance, nullptr, nullptr, nullptr);
+    if (!x) return std::string();
+    const std::string name = trim(x->functional_name);
+    if (!name.empty()) return name;
+    const symbol_definition* d = symbol_of_cell(*x);
+    return d ? "\u00ab " + trim(d->description) + " \u00bb" : std::string();
+}
+
+// The path of the short circuit: from the supply output whose equipotential carries a
+// foreign code, through closed contacts, to an output that drives that code.
+void simulator::locate_short_circuit(sim_event& e) {
+    const int conductors = std::clamp(s_.conductor_count, 0, max_conductor);
+    // Each supply output's equipotential and the code it drives.
+    std::vector<std::pair<int, int>> outputs;
+    for (int i = 1; i <= conductors; ++i) {
+        const conductor& k = s_.conductor_table[i];
+        const int eq = float_index(k.equipotential);
+        if (!in_range(eq, 1, max_equipotential)) continue;
+        for (const auto& [inst, point] :
+             {std::pair{float_index(k.start_instance), float_index(k.start_point)},
+              std::pair{float_index(k.end_instance), float_index(k.end_point)}}) {
+            const symbol_definition* d = symbol_of_instance(inst);
+            if (!d) continue;
+            if (const int code = expected_code(d->behaviour_mode, point))
+                outputs.emplace_back(eq, code);
+        }
+    }
+    int victim = 0, intruder = 0;
+    for (const auto& [eq, code] : outputs) {
+        const int found = state_.potential_table[eq];
+        if (found != code && found > 0) {
+            victim = eq;
+            intruder = found;
+            break;
+        }
+    }
+    if (victim == 0) return;
+
+    // Closed contacts as edges between equipotentials, searched breadth first.
+    struct edge {
+        int to, instance;
+    };
+    std::vector<std::vector<edge>> edges(max_equipotential + 1);
+    const int highest = std::clamp(s_.highest_instance, 0, max_instance);
+    for (int i = 1; i <= highest; ++i) {
+        const symbol_definition* d = symbol_of_instance(i);
+        if (!d || d->behaviour_mode != 0) continue;
+        const int st = state_of(i);
+        for_each_contact_pair(d->sub_kind, st, [&](int p, int q, int closing) {
+            const int ep = equipotential_at(i, p), eq = equipotential_at(i, q);
+            if (ep == 0 || eq == 0 || ep == eq || !pair_conducts(closing, st)) return;
+            edges[ep].push_back({eq, i});
+            edges[eq].push_back({ep, i});
+        });
+    }
+    std::vector<int> from(max_equipotential + 1, -1), through(max_equipotential + 1, 0);
+    std::vector<int> queue{victim};
+    from[victim] = victim;
+    int target = 0;
+    for (std::size_t head = 0; head < queue.size() && target == 0; ++head) {
+        const int at = queue[head];
+        for (const edge& x : edges[at]) {
+            if (from[x.to] >= 0) continue;
+            from[x.to] = at;
+            through[x.to] = x.instance;
+            for (const auto& [eq, code] : outputs)
+                if (eq == x.to && code == intruder) target = x.to;
+            if (target) break;
+            queue.push_back(x.to);
+        }
+    }
+    std::vector<int> path, contacts;
+    if (target) {
+        for (int at = target; at != victim; at = from[at]) {
+            path.push_back(at);
+            if (std::find(contacts.begin(), contacts.end(), through[at]) == contacts.end())
+                contacts.push_back(through[at]);
+        }
+        path.push_back(victim);
+        std::reverse(path.begin(), path.end());
+        std::reverse(contacts.begin(), contacts.end());
+        // Both ends first, then the equipotentials between them.
+        std::rotate(path.begin() + 1, path.end() - 1, path.end());
+    } else {
+        path.push_back(victim);
+    }
+    e.equipotentials = path;
+    for (int i : contacts)
+        if (std::string l = component_label(i); !l.empty()) e.components.push_back(l);
+    state_.highlight = {path, contacts};
+}
+
+void simulator::locate_fault(sim_event& e, int instance) {
+    int f = 0, c = 0, r = 0;
+    if (!cell_of_instance(instance, &f, &c, &r)) return;
+    const std::string label = component_label(instance);
+    e.components.push_back(label);
+    e.text += "\n\n" + fill_message(messages_.message(message_fault_component),
+                                    {label, std::to_string(f + 1), std::to_string(c + 1),
+                                     std::to_string(r + 1)});
+    state_.highlight = {{}, {instance}};
 }
 
 void simulator::short_circuit_report() {
@@ -76,9 +210,27 @@ void simulator::short_circuit_report() {
         update_sounds_and_faults();
         return;
     }
-    record({sim_event::kind::short_circuit, 0, message_short_circuit});
-    const bool stop = prompt_.ask_yes_no(messages_.message(message_short_circuit),
-                                         prompt_icon::critical, application_title);
+    sim_event e = make_event(sim_event::kind::short_circuit, 0, message_short_circuit);
+    e.text.clear();
+    locate_short_circuit(e);
+    const auto& path = e.equipotentials;
+    if (path.size() >= 2)
+        e.text = fill_message(messages_.message(message_short_between),
+                              {std::to_string(path[0]), std::to_string(path[1])});
+    else if (path.size() == 1)
+        e.text = fill_message(messages_.message(message_short_on), {std::to_string(path[0])});
+    if (!e.components.empty()) {
+        std::string names;
+        for (const std::string& n : e.components)
+            names += (names.empty() ? "" : ", ") + n;
+        e.text += "\n" + fill_message(messages_.message(message_short_through), {names});
+    }
+    state_.short_reported = true;
+    e.text = e.text.empty() || messages_.message(message_stop_question).empty()
+                 ? messages_.message(message_short_circuit)
+                 : e.text + "\n\n" + messages_.message(message_stop_question);
+    record(e);
+    const bool stop = prompt_.ask_yes_no(e.text, prompt_icon::critical, application_title);
     if (stop) {
         state_.short_circuit_flag = 0;
         state_.stop_requested = true;
@@ -98,6 +250,11 @@ void simulator::short_circuit_report() {
 }
 
 void simulator::update_sounds_and_faults() {
+    bookkeeping();
+    if (!state_.short_reported) report_fault(state_.fault_kind);
+}
+
+void simulator::bookkeeping() {
     state_.sound_wanted = 0;
     const int highest = std::clamp(s_.highest_instance, 0, max_instance);
     for (int i = 0; i <= highest; ++i)
@@ -112,10 +269,9 @@ void simulator::update_sounds_and_faults() {
             tm[2] = st;
         }
         if (d->behaviour_mode == 1) tm[2] = st;
-        if (const int snd = sound_for(d->behaviour_mode, st); snd != 0) state_.sound_wanted = snd;
+        if (const int snd = sound_for(*d, st); snd != 0) state_.sound_wanted = snd;
         return true;
     });
-    report_fault(state_.fault_kind);
 }
 
 void simulator::report_fault(int k) {
@@ -130,8 +286,10 @@ void simulator::report_fault(int k) {
     }
     if (in_range(k, 1, 12)) {
         const int n = first_fault_message + k;
-        record({sim_event::kind::fault, k, n});
-        prompt_.inform(messages_.message(n), prompt_icon::none, messages_.message(title_fault));
+        sim_event e = make_event(sim_event::kind::fault, k, n);
+        locate_fault(e, state_.fault_instance);
+        record(e);
+        prompt_.inform(e.text, prompt_icon::none, messages_.message(title_fault));
     }
     if (k > 0) phase = 1;
 }

@@ -142,15 +142,23 @@ void simulator::three_phase_rule(int i, int mode, bool sources_only) {
     if (sources_only) return;
 
     const bool p5 = connected(i, 5);
-    // Point sets: the first winding (or the three-terminal set), the second, the star point.
-    const int t1[3] = {p5 ? 5 : 15, p5 ? 1 : 3, p5 ? 13 : 10};
+    // Point sets: the first winding (also the three terminals U, V, W), the second, the
+    // star point. The vertical sets are the quarter turn of the horizontal ones, so the
+    // direction of rotation depends on the wiring only, not on how the motor is placed.
     const int w1[3] = {p5 ? 13 : 15, p5 ? 1 : 3, p5 ? 5 : 10};
+    const int* t1 = w1;
     const int w2[3] = {p5 ? 14 : 16, p5 ? 2 : 4, p5 ? 6 : 12};
     const int star = p5 ? 2 : 4;
     auto p = [&](int k) -> int& { return potential_at(i, k); };
     auto winding_check = [&](int x, int y, int z, int fault) {
         const int sum = x + y + z;
         if (sum != 0 && sum != 696 && sum < 520) raise_fault(fault);
+    };
+    // A phase present on a winding that does not have the three: one phase on two
+    // terminals (231, 231, 233) runs nothing and must say so.
+    auto phases_check = [&](int x, int y, int z, int fault) {
+        const bool some = is_phase(x) || is_phase(y) || is_phase(z);
+        if (some && !ordered(x, y, z) && x + y + z >= 520) raise_fault(fault);
     };
     auto indicator = [](int x, int y, int z, int direct, int reverse) {
         return direct_order(x, y, z) ? direct : reverse_order(x, y, z) ? reverse : 0;
@@ -161,6 +169,7 @@ void simulator::three_phase_rule(int i, int mode, bool sources_only) {
         const int x = p(t1[0]), y = p(t1[1]), z = p(t1[2]);
         st = indicator(x, y, z, 1, 2);
         winding_check(x, y, z, 8);
+        phases_check(x, y, z, 8);
         break;
     }
     case 14: {
@@ -240,18 +249,47 @@ void simulator::three_phase_rule(int i, int mode, bool sources_only) {
         bool neutral = false;
         for (int k : {w1[0], w1[1], w1[2], w2[0], w2[1], w2[2]})
             if (p(k) == 50) neutral = true;
-        if (!neutral || st != 0) break;
-        st = from_second();
+        if (neutral && st == 0) st = from_second();
+        // Stopped with a phase on its terminals: a phase is missing (a blown fuse in star
+        // or in delta).
+        if (st == 0) {
+            bool some = false;
+            for (int k : {w1[0], w1[1], w1[2], w2[0], w2[1], w2[2]})
+                if (is_phase(p(k))) some = true;
+            if (some && !ordered(p(w1[0]), p(w1[1]), p(w1[2])) &&
+                !ordered(p(w2[0]), p(w2[1]), p(w2[2])))
+                raise_fault(8);
+        }
         break;
     }
     case 7: {
-        for (int k : {w1[0], w1[1], w1[2], w2[0], w2[1], w2[2]})
-            if (!connected(i, k)) return;
-        // The far ends in the order V2, W2, U2 face U1, V1, W1.
-        if (p(w1[0]) > 230)
+        // Dahlander: low speed with 1U 1V 1W fed and 2U 2V 2W left open (delta), state 3
+        // or 4; high speed with 2U 2V 2W fed and 1U 1V 1W joined (double star), state 1
+        // or 2. The direction is the order of the phases on the fed terminals.
+        auto all_connected = [&](const int* w) {
+            return connected(i, w[0]) && connected(i, w[1]) && connected(i, w[2]);
+        };
+        auto fed = [&](const int* w) { return ordered(p(w[0]), p(w[1]), p(w[2])); };
+        auto phase_on = [&](const int* w) {
+            return is_phase(p(w[0])) || is_phase(p(w[1])) || is_phase(p(w[2]));
+        };
+        if (all_connected(w1) && fed(w1) && !phase_on(w2)) {
+            // The far ends, open or wired to the open high-speed contactor, are live.
+            st = direct_order(p(w1[0]), p(w1[1]), p(w1[2])) ? 3 : 4;
+            for (int k : w2)
+                if (connected(i, k) && !source_code(p(k))) p(k) = 48;
+        } else if (all_connected(w2) && fed(w2) && !phase_on(w1) && all_connected(w1)) {
+            // The corners joined: one code on the three (the images of the three phases
+            // meet in the joining contacts), or one equipotential.
+            if (p(w1[0]) == 0 && p(w1[1]) == 0 && p(w1[2]) == 0)
+                for (int k = 0; k < 3; ++k)
+                    p(w1[k]) = motor_image(p(w2[k]));
+            const bool joined = p(w1[0]) == p(w1[1]) && p(w1[1]) == p(w1[2]) && p(w1[0]) != 0;
+            if (joined) st = direct_order(p(w2[0]), p(w2[1]), p(w2[2])) ? 1 : 2;
+        } else if (all_connected(w1) && all_connected(w2) && p(w1[0]) > 230) {
+            // Both sides fed with the three phases: the rule of the two-speed windings.
             st = motor_two_speed(p(w1[0]), p(w1[1]), p(w1[2]), p(w2[1]), p(w2[2]), p(w2[0]));
-        if (p(w2[0]) >= 231)
-            st = motor_two_speed(p(w2[1]), p(w2[2]), p(w2[0]), p(w1[0]), p(w1[1]), p(w1[2]));
+        }
         break;
     }
     default:

@@ -13,23 +13,6 @@ using namespace sim_detail;
 
 namespace {
 
-// Contact pairs of passive symbols: points p, q and the closing state.
-struct contact_pair {
-    int p, q, closing;
-};
-
-constexpr contact_pair normally_open[] = {{5, 6, 1},  {1, 2, 1},   {13, 14, 1}, {8, 7, 1},
-                                          {9, 11, 1}, {15, 16, 1}, {3, 4, 1},   {10, 12, 1}};
-
-// The code a mains supply drives at connection point p (0 = none).
-int mains_code(int p) {
-    if (one_of(p, {1, 2, 3, 4})) return 232;
-    if (one_of(p, {13, 14, 15, 16})) return 231;
-    if (one_of(p, {5, 6, 10, 12})) return 233;
-    if (one_of(p, {7, 8, 9, 11})) return 50;
-    return 0;
-}
-
 int image_of_phase(int phase) {
     switch (phase) {
     case 231:
@@ -309,68 +292,9 @@ void simulator::contact_pass() {
             }
             const symbol_definition* d = symbol_of_instance(i);
             if (!d || d->behaviour_mode != 0) continue;
-            const int st = state_of(i);
-            switch (d->sub_kind) {
-            case 0:
-            case 3:
-            case 5:
-            case 10:
-            case 11:
-            case 13:
-            case 16:
-            case 22:
-                for (const auto& c : normally_open)
-                    join_points(i, c.p, c.q, 1);
-                break;
-            case 2:
-            case 4:
-            case 6:
-            case 12:
-            case 14:
-            case 15:
-                for (const auto& c : normally_open)
-                    join_points(i, c.p, c.q, 0);
-                break;
-            case 9:
-                for (const auto& c : normally_open)
-                    join_points(i, c.p, c.q, 2);
-                break;
-            case 7:
-            case 19:
-                join_points(i, 1, 14, 0);
-                join_points(i, 1, 6, 1);
-                join_points(i, 3, 16, 0);
-                join_points(i, 3, 12, 1);
-                join_points(i, 1, 2, 0);
-                join_points(i, 3, 4, 0);
-                break;
-            case 8:
-                join_points(i, 2, 13, 0);
-                join_points(i, 2, 5, 1);
-                join_points(i, 4, 15, 0);
-                join_points(i, 4, 10, 1);
-                break;
-            case 17:
-            case 18:
-                if (st == 1) {
-                    join_points(i, 1, 2, 1);
-                    join_points(i, 3, 4, 1);
-                } else if (st == 2) {
-                    join_points(i, 5, 6, 1);
-                    join_points(i, 10, 12, 1);
-                    if (d->sub_kind == 18) {
-                        join_points(i, 1, 2, 1);
-                        join_points(i, 3, 4, 1);
-                    }
-                }
-                break;
-            case 23:
-                join_points(i, 2, 7, 1);
-                join_points(i, 11, 4, 1);
-                break;
-            default:
-                break;
-            }
+            for_each_contact_pair(d->sub_kind, state_of(i), [&](int p, int q, int closing) {
+                join_points(i, p, q, closing);
+            });
         }
     }
 }
@@ -393,11 +317,17 @@ void simulator::pass_load_images(int instance) {
                 other = img;
         }
     }
-    if (state_of(instance) != 0) return;
+    if (state_of(instance) != 0) {
+        state_.potential_table[0] = 0;
+        return;
+    }
+    // The neutral seen through the idle load; a supplied code on the other side stays (a
+    // 400 V coil idle on 230 V must not take the phase away from its equipotential).
     int& pa = potential_at(instance, a);
     int& pb = potential_at(instance, b);
-    if (pa == 50 && pb != 50) pb = 10;
-    if (pb == 50 && pa != 50) pa = 10;
+    if (pa == 50 && pb != 50 && !source_code(pb)) pb = 10;
+    if (pb == 50 && pa != 50 && !source_code(pa)) pa = 10;
+    state_.potential_table[0] = 0;
 }
 
 void simulator::pass_low_voltage_images(int instance) {
@@ -409,7 +339,9 @@ void simulator::pass_low_voltage_images(int instance) {
         for (int dir = 0; dir < 2; ++dir) {
             int& src = potential_at(instance, dir == 0 ? a : b);
             int& other = potential_at(instance, dir == 0 ? b : a);
-            if (src == pr[0] && other != pr[0]) other = pr[1];
+            // An image replaces anything but a supplied code: a coil left idle between the
+            // two wires of a supply (a wrong kind of coil) must not change the supply.
+            if (src == pr[0] && other != pr[0] && !source_code(other)) other = pr[1];
         }
     state_.potential_table[0] = 0;
 }
@@ -427,6 +359,16 @@ void simulator::pass_winding_images(int instance, int p, int q) {
 void simulator::evaluate_instance(int i, bool sources_only, int& changes) {
     const symbol_definition* d = symbol_of_instance(i);
     if (!d) return;
+    evaluating_ = i;
+    evaluate_rule(i, *d, sources_only, changes);
+    // Entry 0 stands for every unconnected point: whatever a rule wrote there through one
+    // must not reach the next component (two coils each wired by one end only).
+    state_.potential_table[0] = 0;
+}
+
+void simulator::evaluate_rule(int i, const symbol_definition& def, bool sources_only,
+                              int& changes) {
+    const symbol_definition* d = &def;
     const int mode = d->behaviour_mode;
     switch (mode) {
     case 0:

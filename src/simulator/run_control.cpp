@@ -17,6 +17,15 @@ constexpr int title_unstable = 292;
 
 } // namespace
 
+sim_event simulator::make_event(sim_event::kind what, int fault, int message) const {
+    sim_event e;
+    e.what = what;
+    e.fault = fault;
+    e.message = message;
+    e.text = messages_.message(message);
+    return e;
+}
+
 void simulator::record(sim_event e) {
     state_.events.push_back(e);
     if (on_event) on_event(e);
@@ -35,7 +44,7 @@ bool simulator::take_tick_restart() {
 }
 
 void simulator::unstable() {
-    record({sim_event::kind::unstable, 0, message_unstable});
+    record(make_event(sim_event::kind::unstable, 0, message_unstable));
     prompt_.inform(messages_.message(message_unstable), prompt_icon::none,
                    messages_.message(title_unstable));
 }
@@ -51,6 +60,8 @@ void simulator::enter() {
     state_.right_button_held = 0;
     state_.sound_wanted = 0;
     state_.placed_count = count_placed();
+    state_.highlight = {};
+    state_.short_reported = false;
     state_.simulating = true;
     state_.blink_enabled = true;
 
@@ -65,7 +76,9 @@ void simulator::enter() {
         ++state_.pass_count;
         if (!state_.another_pass) break;
         if (state_.pass_count > 10) {
-            unstable();
+            state_.short_circuit_flag = 0;
+            detect_short_circuits();
+            if (!state_.short_circuit_flag) unstable();
             break;
         }
     }
@@ -93,6 +106,7 @@ void simulator::leave() {
     for (int i = 0; i <= max_conductor; ++i)
         s_.conductor_table[i].colour = 0;
     state_.sound_wanted = 0;
+    state_.highlight = {};
 }
 
 bool simulator::blink() {
@@ -108,24 +122,34 @@ bool simulator::blink() {
     return state_.blink_enabled;
 }
 
+// A short circuit counts once the circuit has settled: while a reversing starter changes
+// over, one contactor drops and the other pulls in within the same pass, and the codes of
+// that pass would show both closed for an instant.
 void simulator::settle_loop_action() {
     state_.short_circuit_flag = 0;
     for (;;) {
         evaluation_pass();
-        detect_short_circuits();
-        if (state_.short_circuit_flag) break;
         ++state_.pass_count;
         if (!state_.another_pass) break;
         if (state_.pass_count > 10) {
-            unstable();
+            // A short circuit that keeps the contacts moving is reported as such.
+            detect_short_circuits();
+            if (!state_.short_circuit_flag) unstable();
             break;
         }
     }
+    detect_short_circuits();
     colour_conductors();
 }
 
 void simulator::operator_action(double x, double y, int action, int button) {
     if (!state_.simulating) return;
+    // What was highlighted stays until the operator acts (the release replayed after the
+    // short-circuit question is not the operator's).
+    if (!state_.in_report) {
+        state_.highlight = {};
+        state_.short_reported = false;
+    }
     state_.pass_count = 0;
     state_.last_x = x;
     state_.last_y = y;

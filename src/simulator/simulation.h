@@ -89,6 +89,9 @@ class simulator {
     bool stop_requested() const { return state_.stop_requested; }
     // Events since the last call (short circuits, faults, unstable loops).
     std::vector<sim_event> take_events();
+    // Where the short circuit or wiring fault reported last is, until the next operator
+    // action: the window draws it over the schematic.
+    const fault_highlight& highlight() const { return state_.highlight; }
 
     const simulation_state& state() const { return state_; }
     simulation_state& state() { return state_; }
@@ -107,6 +110,9 @@ class simulator {
     void detect_short_circuits();
     void short_circuit_report();
     void update_sounds_and_faults();
+    // The states snapshot, the impulse relays' memories and the wanted sound, without the
+    // fault report.
+    void bookkeeping();
     void report_fault(int kind);
     void propagate_to_same_name(int value, int instance);
     void restore_toggle_states();
@@ -124,6 +130,7 @@ class simulator {
     void pass_low_voltage_images(int instance);
     void pass_winding_images(int instance, int p, int q);
     void evaluate_instance(int instance, bool sources_only, int& changes);
+    void evaluate_rule(int instance, const symbol_definition& d, bool sources_only, int& changes);
     // behaviours
     void evaluate_coil(int instance, int& changes);
     void coil_rule(int instance, int& changes);
@@ -132,7 +139,10 @@ class simulator {
     void dc_supply_rule(int instance);
     void supply_check_rule(int instance);
     void two_diode_rule(int instance, int& changes);
-    void raise_fault(int kind) { state_.fault_kind = kind; }
+    void raise_fault(int kind) {
+        state_.fault_kind = kind;
+        state_.fault_instance = evaluating_;
+    }
     // motors
     void three_phase_rule(int instance, int mode, bool sources_only);
     // run control
@@ -141,6 +151,13 @@ class simulator {
     void unstable();
     void act_on_cell(int folio, int column, int row, int action, int button);
     void record(sim_event e);
+    sim_event make_event(sim_event::kind what, int fault, int message) const;
+    // Locating what is reported: the equipotentials of a short circuit's path and the
+    // contacts closing it; the name shown for an instance and the cell it sits in.
+    void locate_short_circuit(sim_event& e);
+    void locate_fault(sim_event& e, int instance);
+    std::string component_label(int instance) const;
+    const cell* cell_of_instance(int instance, int* folio, int* column, int* row) const;
     // timers and sensors
     void tick_expire_and_settle();
     bool tick_release();
@@ -156,6 +173,7 @@ class simulator {
     const message_table& messages_;
     user_prompt& prompt_;
     simulation_state state_;
+    int evaluating_ = 0; // the instance being evaluated by the sweeps
 };
 
 template <typename F> void simulator::for_each_cell(bool bounded, F&& f) {

@@ -16,9 +16,22 @@ inline constexpr int max_equipotential = 400;
 struct sim_event {
     enum class kind { short_circuit, fault, unstable };
     kind what = kind::fault;
-    int fault = 0;   // fault number 1..12 for kind::fault
-    int message = 0; // message number shown (223, 278..289, 291)
+    int fault = 0;    // fault number 1..12 for kind::fault
+    int message = 0;  // message number of the situation (223, 278..289, 291)
+    std::string text; // what the operator is shown, place included
+    // Where it is: the components concerned (functional names, or descriptions of unnamed
+    // components) and the equipotential numbers, both ends of a short circuit first.
+    std::vector<std::string> components;
+    std::vector<int> equipotentials;
     bool operator==(const sim_event&) const = default;
+};
+
+// What the window highlights while a short circuit or a wiring fault is reported, until
+// the next operator action: the conductors of these equipotentials and these instances.
+struct fault_highlight {
+    std::vector<int> equipotentials;
+    std::vector<int> instances;
+    bool empty() const { return equipotentials.empty() && instances.empty(); }
 };
 
 // One temperature sensor of a zone.
@@ -55,9 +68,13 @@ struct simulation_state {
 
     int short_circuit_flag = 0;
     int fault_kind = 0;
+    int fault_instance = 0;      // the instance whose rule raised fault_kind
     int fault_message_phase = 0; // lives for the program's run
     bool stop_requested = false; // the operator chose to stop after a short circuit
     bool in_report = false;      // guards the replayed release of the report
+    // A short circuit was reported for the operator's action or tick under way: the
+    // wiring faults it causes (a motor seeing two phases merged) are not reported too.
+    bool short_reported = false;
 
     int sound_wanted = 0;
 
@@ -76,6 +93,7 @@ struct simulation_state {
     bool pressure_panel = false;
 
     std::vector<sim_event> events;
+    fault_highlight highlight;
 };
 
 } // namespace pelor

@@ -18,6 +18,7 @@ bool timer_kind(int k) {
 
 void simulator::tick() {
     if (!state_.simulating || !state_.tick_timer_running) return;
+    state_.short_reported = false;
     state_.pass_count = 0;
     restore_toggle_states();
 
@@ -65,14 +66,15 @@ void simulator::tick_expire_and_settle() {
         return true;
     });
 
+    // Short circuits count once the circuit has settled (a star-delta change-over drops
+    // one contactor and pulls in the other within one pass); the fault found last is
+    // reported once, by the report below.
     for (;;) {
         state_.timer_tick_running = true;
         state_.another_pass = false;
         state_.potential_table.fill(0);
         apply_sources();
         device_sweeps(true);
-        detect_short_circuits();
-        if (state_.short_circuit_flag) break;
         bool redrawn = false;
         for_each_cell(true, [&](cell& x, int, int, int) {
             const symbol_definition* d = symbol_of_cell(x);
@@ -83,17 +85,18 @@ void simulator::tick_expire_and_settle() {
         });
         if (chronogram_visible && on_sample) on_sample();
         device_sweeps(false);
-        detect_short_circuits();
-        if (state_.short_circuit_flag) break;
         if (state_.pass_count > 0 || redrawn) colour_conductors();
-        update_sounds_and_faults();
+        bookkeeping();
         ++state_.pass_count;
         if (!state_.another_pass) break;
         if (state_.pass_count > 20) {
-            unstable();
+            state_.short_circuit_flag = 0;
+            detect_short_circuits();
+            if (!state_.short_circuit_flag) unstable();
             break;
         }
     }
+    colour_conductors();
     state_.short_circuit_flag = 0;
     detect_short_circuits();
     short_circuit_report();
@@ -191,6 +194,25 @@ void simulator::prepare_sensors() {
         }
         if (!state_.zone_enabled[1]) state_.selected_zone = 2;
         if (state_.selected_zone == 2 && !state_.zone_enabled[2]) state_.selected_zone = 3;
+    }
+    // Every pressure sensor starts in the state its pressure gives (0 the first time), the
+    // same in the window, whose panel shows that pressure, and on the command line.
+    if (state_.pressure_panel) {
+        struct place {
+            int folio, column, row;
+        };
+        std::vector<place> sensors;
+        for_each_cell(false, [&](cell& x, int f, int c, int r) {
+            const symbol_definition* d = symbol_of_cell(x);
+            if (x.preset < -1 && d && (d->sensor_kind() == 4 || d->sensor_kind() == 5))
+                sensors.push_back({f, c, r});
+            return true;
+        });
+        for (const place& at : sensors) {
+            if (!state_.simulating) return;
+            const cell& x = s_.cell_grid[at.folio][at.column][at.row];
+            set_pressure(at.folio, at.column, at.row, pressure(x.instance));
+        }
     }
 }
 

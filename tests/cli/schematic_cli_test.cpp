@@ -8,26 +8,12 @@
 #include <gtest/gtest.h>
 
 using namespace pelor;
+using pelor::test::run_cli;
+using pelor::test::run_result;
 using pelor::test::temp_dir;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct run_result {
-    int status;
-    std::string out;
-};
-
-run_result run_cli(const std::string& args) {
-    const std::string cmd = std::string(PELOR_TEST_HOME) + "/trazel-cli " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buf{};
-    while (std::size_t n = std::fread(buf.data(), 1, buf.size(), p))
-        out.append(buf.data(), n);
-    const int status = pclose(p);
-    return {WEXITSTATUS(status), out};
-}
 
 schematic sample() {
     schematic s;

@@ -6,10 +6,13 @@
 #include "common/message_table.h"
 #include "common/user_prompt.h"
 #include "document/schematic.h"
+#include "editor/routing.h"
 #include "simulator/equipotentials.h"
 #include "simulator/simulation.h"
 #include "symbols/symbol_file.h"
+#include "symbols/symbole.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <stdexcept>
@@ -49,6 +52,8 @@ enum test_symbol : int {
     pressure_sensor,   // pressure sensor, switch of sub-kind 5, sensor kind 4
     diode_pair,        // two-diode element
     coil_24_acdc,      // 24 V coil, alternating or direct current (current kind 1)
+    motor_dahlander,   // mode 7: 1U 1V 1W at 15, 3, 10; 2U 2V 2W at 16, 4, 12
+    lamp_400,          // 400 V lamp, prefix "H" (a receptor, not a coil)
     symbol_count
 };
 
@@ -60,9 +65,13 @@ struct part {
 class circuit {
   public:
     circuit();
+    // A circuit over another symbol table (the shipped library, say).
+    explicit circuit(std::vector<symbol_definition> table);
 
-    // Places symbol `sym` at (folio, column, row) with a functional name and a preset.
-    part place(int sym, int folio, int column, int row, const std::string& name, int preset = 0);
+    // Places symbol `sym` at (folio, column, row) with a functional name and a preset,
+    // horizontal (orientation 0) or vertical (1).
+    part place(int sym, int folio, int column, int row, const std::string& name, int preset = 0,
+               int orientation = 0);
     // A conductor from point a of x to point b of y.
     void wire(const part& x, int a, const part& y, int b);
 
@@ -77,6 +86,11 @@ class circuit {
     int code(const part& p, int k) const;
     std::vector<sim_event> events() { return sim().take_events(); }
     std::vector<int> fault_messages();
+
+    // The messages shown by the simulation (empty texts until loaded).
+    void load_messages(const std::filesystem::path& file) {
+        messages_.read_messages(file, 1, last_trazel_message);
+    }
 
     schematic& tables() { return *s_; }
     const std::vector<symbol_definition>& symbols() const { return symbols_; }
@@ -148,21 +162,28 @@ inline std::vector<symbol_definition> test_symbols() {
     t[pressure_sensor].params[param_sensor_kind] = 4;
     t[coil_24_acdc] = make(1, 1, {1, 2}, "KA", 24, 1);
     t[diode_pair] = make(0, 20, {1, 2, 3, 4}, "VD");
+    t[motor_dahlander] = make(7, 0, {15, 3, 10, 16, 4, 12}, "MA");
+    t[lamp_400] = make(1, 1, {1, 2}, "HL", 400);
     return t;
 }
 
-inline circuit::circuit() : s_(std::make_unique<schematic>()), symbols_(test_symbols()) {
+inline circuit::circuit() : circuit(test_symbols()) {}
+
+inline circuit::circuit(std::vector<symbol_definition> table)
+    : s_(std::make_unique<schematic>()), symbols_(std::move(table)) {
     sim_ = std::make_unique<simulator>(*s_, symbols_, messages_, prompt_);
 }
 
 inline part circuit::place(int sym, int folio, int column, int row, const std::string& name,
-                           int preset) {
+                           int preset, int orientation) {
     cell& c = s_->at(folio, column, row);
     if (c.symbol >= 0) throw std::logic_error("cell already occupied");
     c.symbol = sym;
-    c.orientation = 0;
-    for (int k = 0; k < 8; ++k)
-        c.cell_values[k + 1] = symbols_[sym].connection_list[k];
+    c.orientation = orientation;
+    for (int k = 0; k < 8; ++k) {
+        const int p = symbols_[sym].connection_list[k];
+        c.cell_values[k + 1] = orientation == 1 ? vertical_position(p) : p;
+    }
     c.instance = next_instance_++;
     c.functional_name = name;
     c.preset = preset;
@@ -179,6 +200,8 @@ inline void circuit::wire(const part& x, int a, const part& y, int b) {
     k.start_folio = static_cast<float>(x.folio);
     k.end_folio = static_cast<float>(y.folio);
     s_->conductor_count = row;
+    // Routed as the editor routes it, so that a saved circuit shows its conductors.
+    reroute(*s_, row);
 }
 
 inline simulator& circuit::start() {

@@ -79,8 +79,9 @@ TEST(SimCircuits, ControlAt24VBehindATransformer) {
     EXPECT_EQ(x.c.code(x.t, 2), 241);
     EXPECT_EQ(x.c.code(x.t, 7), 242);
     EXPECT_EQ(x.c.code(x.ka, 1), 22) << "242 seen through the idle coil";
-    // The 400 V primary is not fed, and the last winding tried decides the state.
-    EXPECT_EQ(x.c.state(x.t), 0);
+    // Drawn energised: its 230 V primary is fed. (It used to take the state of the last
+    // winding tried, the 400 V one, and showed de-energised while feeding the coil.)
+    EXPECT_EQ(x.c.state(x.t), 1);
     x.c.press(x.s1);
     EXPECT_EQ(x.c.state(x.ka), 1);
     x.c.release(x.s1);
@@ -107,16 +108,18 @@ TEST(SimCircuits, TransformerSecondariesJoinedAreAShortCircuit) {
 
 // Transformer and converter: polarised coils between the converter's + (2) and - (7).
 TEST(SimCircuits, RelayThroughTheConverterPolarisedBothWays) {
+    // Wired backwards, the coils of modes 1 and 27 report their polarity (message 286);
+    // mode 16 takes its second state on reversed polarity, as it is made to. (Mode 27 used
+    // to collapse the supply: its idle image of + replaced the - output, a short circuit.)
     struct cse {
         int symbol;
         bool reversed;
         int state;
-        bool short_circuit;
+        int message;
     };
     const cse cases[] = {
-        {coil_24_pol16, false, 1, false}, {coil_24_pol16, true, 2, false},
-        {coil_24_pol27, false, 1, false}, {coil_24_pol27, true, 0, true},
-        {coil_24_pol1, false, 1, false},  {coil_24_pol1, true, 2, false},
+        {coil_24_pol16, false, 1, 0},  {coil_24_pol16, true, 2, 0}, {coil_24_pol27, false, 1, 0},
+        {coil_24_pol27, true, 0, 286}, {coil_24_pol1, false, 1, 0}, {coil_24_pol1, true, 2, 286},
     };
     for (const cse& k : cases) {
         circuit c;
@@ -140,9 +143,14 @@ TEST(SimCircuits, RelayThroughTheConverterPolarisedBothWays) {
         EXPECT_EQ(c.state(ka), k.state) << "symbol " << k.symbol << " reversed " << k.reversed;
         c.release(s1);
         EXPECT_EQ(c.state(ka), 0);
-        // An idle polarised coil passes the images of both poles whatever it held: wired
-        // the wrong way round, the image of + lands on the - output.
-        EXPECT_EQ(!c.events().empty(), k.short_circuit);
+        std::vector<int> messages;
+        for (const sim_event& e : c.events()) {
+            EXPECT_EQ(e.what, sim_event::kind::fault) << "no short circuit";
+            messages.push_back(e.message);
+        }
+        EXPECT_EQ(messages, k.message ? std::vector<int>{k.message} : std::vector<int>{})
+            << "symbol " << k.symbol << " reversed " << k.reversed;
+        EXPECT_EQ(c.code(u, 7), 800) << "the supply keeps its poles";
     }
 }
 

@@ -249,8 +249,12 @@ TEST(SimEdges, CoilRatings) {
     const cse cases[] = {
         {"230 V phase-neutral", coil_230, 14, 7, 1, 0},
         {"230 V between two phases", coil_230, 14, 2, 0, 287},
-        {"400 V phase-neutral", coil_400, 14, 7, 1, 0},
-        {"400 V between two phases", coil_400, 14, 2, 2, 0},
+        // A 400 V contactor coil pulls in on 400 V only (it used to take state 2 between two
+        // phases, which left its contacts at rest); a 400 V lamp lights dimly on 230 V.
+        {"400 V coil phase-neutral", coil_400, 14, 7, 0, 0},
+        {"400 V coil between two phases", coil_400, 14, 2, 1, 0},
+        {"400 V lamp phase-neutral", lamp_400, 14, 7, 1, 0},
+        {"400 V lamp between two phases", lamp_400, 14, 2, 2, 0},
         {"24 V on the mains", coil_24_ac, 14, 7, 0, 279},
     };
     for (const cse& k : cases) {

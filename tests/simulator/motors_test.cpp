@@ -54,7 +54,9 @@ TEST(SimMotors, ThreeTerminalMotorTurnsByPhaseOrder) {
         {"direct, rotated", 232, 233, 231, 1, 0},
         {"two phases swapped", 231, 233, 232, 2, 0},
         {"one phase missing", 231, 232, 0, 0, 285},
-        {"equal phases", 232, 232, 232, 0, 0},
+        // One phase on the three terminals runs nothing and now says so.
+        {"equal phases", 232, 232, 232, 0, 285},
+        {"one phase on two terminals", 231, 231, 233, 0, 285},
     };
     for (const cse& k : cases) {
         receptor r(motor_3, {{15, k.u}, {3, k.v}, {10, k.w}});

@@ -10,6 +10,7 @@
 #include "ui/editor/canvas.h"
 #include "ui/editor/nomfonc_dialog.h"
 #include "ui/frame/commande.h"
+#include "ui/shipped_home.h"
 #include "ui/symbols/palette_widget.h"
 
 #include <QAction>
@@ -24,33 +25,11 @@
 using namespace pelor;
 namespace fs = std::filesystem;
 
+using test::shipped_home;
+
 namespace {
 
 constexpr int supply = 0, push_button = 25, lamp = 63; // shipped library entries
-
-struct shipped_home {
-    test::temp_dir dir;
-    message_table messages;
-    session state;
-    scripted_prompt prompt;
-    trazel_context ctx{messages, state, prompt, nullptr, nullptr, {}};
-    shipped_home() {
-        for (const char* f :
-             {"texte.rst", "biblio.sym", "biblio1.aid", "Macrocop.mac", "pelor.ini"})
-            fs::copy_file(fs::path(PELOR_TEST_HOME) / f, dir / f);
-        fs::create_directory(dir / "Temp");
-        fs::create_directory(dir / "perso");
-        fs::copy_file(fs::path(PELOR_TEST_HOME) / "perso" / "bibliop.sym",
-                      dir / "perso" / "bibliop.sym");
-        fs::create_directory(dir / "cours");
-        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su",
-                      dir / "cours" / "bibli.su");
-        messages.read_messages(dir / "texte.rst", 1, 700);
-        state.home = dir.path();
-        state.course_directory = dir / "cours";
-        state.course = {"Cours", "Essai"};
-    }
-};
 
 // Clicks the palette slot that shows `symbol`, choosing its page first.
 bool click_palette(Commande& w, int symbol, Qt::MouseButton button = Qt::LeftButton) {

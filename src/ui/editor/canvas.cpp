@@ -45,12 +45,13 @@ void canvas_picture::paintEvent(QPaintEvent*) {
         return;
     }
     paint_schematic(p, *doc_, table_, view_, options_, pixels_per_mm());
-    if (overlay) {
+    for (const auto* draw : {&overlay, &fault_overlay}) {
+        if (!*draw) continue;
         p.save();
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setTransform(
             QtSurface::world_transform(view_.left(), view_.top(), pixels_per_mm() * view_.scale()));
-        overlay(p);
+        (*draw)(p);
         p.restore();
     }
 }

@@ -33,6 +33,8 @@ class canvas_picture : public QWidget {
 
     // Drawn over the schematic, in world units (hover outlines, rubber lines, selections).
     std::function<void(QPainter&)> overlay;
+    // Drawn last, in world units: where the simulation found a fault.
+    std::function<void(QPainter&)> fault_overlay;
 
   signals:
     void cell_hovered(pelor::cell_ref cell);

@@ -166,6 +166,10 @@ class Commande : public QMainWindow {
     void leave_simulation();
     void after_simulation_step();
     void simulation_event(int kind);
+    // Where the simulation found a fault: drawn over the canvas, flashing, brought into
+    // view when it lies on another folio.
+    void paint_fault_highlight(QPainter& p);
+    void show_fault_highlight();
     void build_simulation_panels();
     void show_sensor_panels();
     void show_file_error(int code);
@@ -200,6 +204,8 @@ class Commande : public QMainWindow {
     std::unique_ptr<simulator> sim_;
     QTimer* tick_timer_ = nullptr;  // Minuterie2: the one-second temporisation tick
     QTimer* blink_timer_ = nullptr; // Minuterie5: flashing components
+    QTimer* fault_timer_ = nullptr; // flashing of a fault's conductors
+    bool fault_flash_on_ = true;
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8

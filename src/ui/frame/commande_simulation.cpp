@@ -16,9 +16,15 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
+#include <QPen>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 namespace pelor {
 
@@ -107,7 +113,16 @@ void Commande::enter_simulation() {
             // The crack is heard before the question is asked.
             if (e.what == sim_event::kind::short_circuit && ctx_.sounds)
                 ctx_.sounds->play("courtcc.wav", sound_player::mode::async);
+            // The place of the fault shows, flashing, while the box is on screen.
+            show_fault_highlight();
         };
+        fault_timer_ = new QTimer(this);
+        fault_timer_->setInterval(350);
+        connect(fault_timer_, &QTimer::timeout, this, [this] {
+            fault_flash_on_ = !fault_flash_on_;
+            canvas_->picture()->update();
+        });
+        canvas_->picture()->fault_overlay = [this](QPainter& p) { paint_fault_highlight(p); };
         tick_timer_ = new QTimer(this);
         tick_timer_->setObjectName(QStringLiteral("Minuterie2"));
         tick_timer_->setInterval(1000);
@@ -160,6 +175,7 @@ void Commande::leave_simulation() {
     if (!sim_) return;
     tick_timer_->stop();
     blink_timer_->stop();
+    fault_timer_->stop();
     if (ctx_.sounds) ctx_.sounds->play("fin.wav", sound_player::mode::wait);
     sound_playing_ = 0;
     if (sim_->simulating()) sim_->leave();
@@ -205,7 +221,81 @@ void Commande::after_simulation_step() {
         }
     }
     sim_->take_events();
+    if (sim_->highlight().empty()) fault_timer_->stop();
     canvas_->picture()->update();
+}
+
+void Commande::show_fault_highlight() {
+    if (!sim_ || sim_->highlight().empty()) return;
+    const fault_highlight& h = sim_->highlight();
+    // The first thing highlighted is brought into view when it is not: its folio is shown.
+    std::optional<world_point> at;
+    int folio = 0;
+    for (int f = 0; f < folio_count && !at; ++f)
+        for (int c = 0; c < edit_columns && !at; ++c)
+            for (int r = 0; r < edit_rows && !at; ++r) {
+                const int i = doc_.cell_grid[f][c][r].instance;
+                if (i > 0 &&
+                    std::find(h.instances.begin(), h.instances.end(), i) != h.instances.end()) {
+                    at = cell_to_world({f, c, r});
+                    folio = f;
+                }
+            }
+    for (int i = 1;
+         !at && !h.equipotentials.empty() && i <= doc_.conductor_count && i <= max_conductor; ++i) {
+        const conductor& k = doc_.conductor_table[i];
+        if (k.start_instance != 0 && static_cast<int>(k.equipotential) == h.equipotentials[0]) {
+            at = world_point{std::fabs(k.vertices[0]), k.vertices[1]};
+            folio = std::clamp(static_cast<int>(k.start_folio), 0, folio_count - 1);
+        }
+    }
+    const canvas_view& view = canvas_->picture()->view();
+    if (at && (at->x < view.left() || at->x > view.left() + view.width() || at->y < view.top() ||
+               at->y > view.top() + view.height()))
+        canvas_->go_to_folio(folio);
+    fault_flash_on_ = true;
+    fault_timer_->start();
+    canvas_->picture()->update();
+}
+
+void Commande::paint_fault_highlight(QPainter& p) {
+    if (!simulating() || sim_->highlight().empty()) return;
+    const fault_highlight& h = sim_->highlight();
+    // The conductors of the short circuit, thick, flashing in orange.
+    if (fault_flash_on_ && !h.equipotentials.empty()) {
+        QPen pen(QColor(255, 120, 0), 5);
+        pen.setCosmetic(true);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        p.setPen(pen);
+        for (int i = 1; i <= doc_.conductor_count && i <= max_conductor; ++i) {
+            const conductor& k = doc_.conductor_table[i];
+            if (k.start_instance == 0) continue;
+            const int e = static_cast<int>(k.equipotential);
+            if (std::find(h.equipotentials.begin(), h.equipotentials.end(), e) ==
+                h.equipotentials.end())
+                continue;
+            QPolygonF line;
+            for (int v = 0; v < 6; ++v)
+                line << QPointF(std::fabs(k.vertices[2 * v]), k.vertices[2 * v + 1]);
+            p.drawPolyline(line);
+        }
+    }
+    // The components concerned, framed in red.
+    QPen frame(QColor(255, 0, 0), 3);
+    frame.setCosmetic(true);
+    p.setPen(frame);
+    p.setBrush(Qt::NoBrush);
+    for (int f = 0; f < folio_count; ++f)
+        for (int c = 0; c < edit_columns; ++c)
+            for (int r = 0; r < edit_rows; ++r) {
+                const cell& x = doc_.cell_grid[f][c][r];
+                if (x.instance <= 0 || x.symbol < 0 ||
+                    std::find(h.instances.begin(), h.instances.end(), x.instance) ==
+                        h.instances.end())
+                    continue;
+                p.drawRect(QRectF(160.0 * f + 10.0 * c + 0.4, 10.0 * r + 0.4, 9.2, 9.2));
+            }
 }
 
 } // namespace pelor

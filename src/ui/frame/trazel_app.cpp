@@ -60,7 +60,7 @@ int run_trazel(int argc, char** argv) {
     message_table messages;
     const auto texts = resolve_nocase(state.home, "texte.rst");
     try {
-        messages.read_messages(texts, 1, 700);
+        messages.read_messages(texts, 1, last_trazel_message);
     } catch (const file_error& e) {
         const std::string why =
             "Impossible de lire le fichier des messages « " + texts.string() + " » : " +

@@ -1,0 +1,33 @@
+#pragma once
+// Grading a class: every schematic handed in is simulated through the teacher's scenario
+// and marked by the expectations it meets.
+
+#include "common/message_table.h"
+#include "symbols/symbol_definition.h"
+#include "teaching/scenario_run.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pelor {
+
+struct graded_file {
+    std::filesystem::path file;
+    std::string pupil;    // name and first name of the title block, "DUPONT Marie"
+    bool readable = true; // false: `error` says why, nothing was simulated
+    std::string error;
+    scenario_outcome outcome;
+};
+
+// The schematic files (.sch, .exo, whatever their letter case) among `inputs`: files as
+// they are, folders searched through, each folder's files in name order.
+std::vector<std::filesystem::path>
+schematic_files(const std::vector<std::filesystem::path>& inputs);
+
+// Reads one schematic (with the custom symbols beside it) and runs the scenario on it.
+graded_file grade_file(const std::filesystem::path& file, const std::vector<scenario_step>& steps,
+                       const std::vector<symbol_definition>& library,
+                       const message_table& messages);
+
+} // namespace pelor

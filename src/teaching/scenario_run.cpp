@@ -1,0 +1,282 @@
+#include "teaching/scenario_run.h"
+
+#include "common/codepage.h"
+
+#include <algorithm>
+
+namespace pelor {
+
+namespace {
+
+// Messages of the verdicts.
+constexpr int msg_after = 670;      // Après « %1 »
+constexpr int msg_at_start = 671;   // Au départ
+constexpr int msg_should_be = 672;  // %1 : %2 devrait être %3, il est %4.
+constexpr int msg_missing = 673;    // %1 : %2 n'existe pas dans le schéma.
+constexpr int msg_not_done = 674;   // « %1 » n'a pas pu être fait : %2 n'existe pas ...
+constexpr int msg_no_short = 675;   // %1 : un court-circuit était attendu, ...
+constexpr int msg_no_fault = 676;   // %1 : le défaut %2 était attendu, ...
+constexpr int msg_unexpected = 677; // %1 : rien ne devait être signalé, mais il y a %2.
+constexpr int word_pulled_in = 678, word_released = 679, word_lit = 680, word_dark = 681,
+              word_running = 682, word_stopped = 683, word_operated = 684, word_forward = 685,
+              word_reverse = 686, word_state = 687, word_short = 688, word_fault = 689,
+              word_unstable = 690;
+
+bool motor_mode(int mode) {
+    return mode == 6 || mode == 7 || mode == 10 || mode == 14 || mode == 16 || mode == 17 ||
+           mode == 25 || mode == 26;
+}
+
+bool lamp_like(const symbol_definition& d) {
+    const std::string& p = d.name_prefixes[0];
+    return !p.empty() && p[0] == 'H';
+}
+
+bool operator_kind(const symbol_definition& d) {
+    if (d.behaviour_mode == 11 || d.behaviour_mode == 13) return true;
+    if (d.behaviour_mode != 0) return false;
+    const int k = d.sub_kind;
+    return k == 3 || k == 4 || (k >= 5 && k <= 9) || k == 15 || k == 16 || k == 17 || k == 18 ||
+           k == 23;
+}
+
+} // namespace
+
+const expectation_result* scenario_outcome::first_problem() const {
+    if (passed()) return nullptr;
+    for (const expectation_result& r : results)
+        if (!r.met) return &r;
+    return nullptr;
+}
+
+scenario_runner::scenario_runner(schematic& s, const std::vector<symbol_definition>& table,
+                                 const message_table& messages)
+    : s_(s), table_(table), messages_(messages),
+      sim_(std::make_unique<simulator>(s, table, messages, prompt_)) {}
+
+void scenario_runner::start() {
+    sim_->enter();
+    events_ = sim_->take_events();
+    after_.clear();
+}
+
+const symbol_definition* scenario_runner::symbol_at(const grid_place& p) const {
+    const cell& c = s_.cell_grid[p.folio][p.column][p.row];
+    if (c.symbol < 0 || c.symbol >= static_cast<int>(table_.size())) return nullptr;
+    return &table_[c.symbol];
+}
+
+int scenario_runner::state_at(const grid_place& p) const {
+    return sim_->state_of(s_.cell_grid[p.folio][p.column][p.row].instance);
+}
+
+std::vector<grid_place> scenario_runner::cells_named(const std::string& name) const {
+    std::vector<grid_place> out;
+    for (int f = 0; f < folio_count; ++f)
+        for (int c = 0; c < grid_columns; ++c)
+            for (int r = 0; r < grid_rows; ++r) {
+                const cell& x = s_.cell_grid[f][c][r];
+                if (x.symbol < 0 || x.instance <= 0) continue;
+                if (name_without_blanks(trim(x.functional_name)) == name) out.push_back({f, c, r});
+            }
+    return out;
+}
+
+std::optional<grid_place> scenario_runner::target_of(const scenario_step& step) const {
+    const component_target t = parse_target(step, 1);
+    const bool pressure = step.verb() == "pressure";
+    auto accept = [&](const grid_place& p) {
+        const symbol_definition* d = symbol_at(p);
+        return d && (pressure ? d->sensor_kind() >= 4 : operator_kind(*d));
+    };
+    if (t.by_cell) {
+        const grid_place p{t.folio, t.column, t.row};
+        if (s_.cell_grid[p.folio][p.column][p.row].symbol < 0) return std::nullopt;
+        return p;
+    }
+    for (const grid_place& p : cells_named(t.name))
+        if (accept(p)) return p;
+    return std::nullopt;
+}
+
+bool scenario_runner::perform(const scenario_step& st) {
+    const std::string& v = st.verb();
+    after_ = st.text();
+    if (v == "answer") {
+        prompt_.answers.push_back(st.words[1] == "yes");
+        return true; // answers the next question; the events stay those of the last action
+    }
+    events_.clear();
+    auto take = [&] {
+        for (sim_event& e : sim_->take_events())
+            events_.push_back(std::move(e));
+    };
+    if (v == "press" || v == "release" || v == "click") {
+        const auto p = target_of(st);
+        if (!p) return false;
+        const int button = st.words.size() > 2 && st.words[2] == "right" ? 2 : 1;
+        if (v != "release") sim_->operator_action_at(p->folio, p->column, p->row, 1, button);
+        if (v != "press") sim_->operator_action_at(p->folio, p->column, p->row, 0, button);
+    } else if (v == "tick") {
+        const int n = st.words.size() > 1 ? std::stoi(st.words[1]) : 1;
+        for (int k = 0; k < n; ++k)
+            sim_->tick();
+    } else if (v == "temperature") {
+        sim_->set_temperature(std::stoi(st.words[1]), std::stoi(st.words[2]));
+    } else if (v == "pressure") {
+        const auto p = target_of(st);
+        if (!p) return false;
+        sim_->set_pressure(p->folio, p->column, p->row, std::stoi(st.words[2]));
+    }
+    take();
+    return true;
+}
+
+std::string scenario_runner::state_words(const grid_place& p, int state) const {
+    const symbol_definition* d = symbol_at(p);
+    if (!d) return fill_message(message(word_state), {std::to_string(state)});
+    const int mode = d->behaviour_mode;
+    if (motor_mode(mode) || mode == 9 || mode == 15)
+        return message(state == 0 ? word_stopped : word_running);
+    if (lamp_like(*d)) return message(state == 0 ? word_dark : word_lit);
+    if (mode != 0) return message(state == 0 ? word_released : word_pulled_in);
+    return message(state == 0 ? word_released : word_operated);
+}
+
+expectation_result scenario_runner::judge(const scenario_step& e) const {
+    expectation_result r;
+    r.line = e.line;
+    r.after = after_;
+    r.expect = e.text();
+    const std::string context =
+        after_.empty() ? message(msg_at_start) : fill_message(message(msg_after), {after_});
+    const std::string& what = e.words[1];
+    const int fault_now = sim_->simulating() ? sim_->state().fault_kind : 0;
+    auto event_list = [&] {
+        std::string out;
+        for (const sim_event& ev : events_) {
+            std::string w = ev.what == sim_event::kind::short_circuit ? message(word_short)
+                            : ev.what == sim_event::kind::fault
+                                ? fill_message(message(word_fault), {std::to_string(ev.fault)})
+                                : message(word_unstable);
+            if (out.find(w) == std::string::npos) out += (out.empty() ? "" : ", ") + w;
+        }
+        return out;
+    };
+
+    if (what == "short_circuit") {
+        r.met = std::any_of(events_.begin(), events_.end(), [](const sim_event& ev) {
+            return ev.what == sim_event::kind::short_circuit;
+        });
+        r.expected = message(word_short);
+        r.actual = event_list();
+        if (!r.met) r.message = fill_message(message(msg_no_short), {context});
+        return r;
+    }
+    if (what == "fault") {
+        const int n = std::stoi(e.words[2]);
+        // A fault still there after the next action is not shown again, but it is there.
+        r.met =
+            fault_now == n || std::any_of(events_.begin(), events_.end(), [n](const sim_event& ev) {
+                return ev.what == sim_event::kind::fault && ev.fault == n;
+            });
+        r.expected = fill_message(message(word_fault), {e.words[2]});
+        r.actual = event_list();
+        if (!r.met) r.message = fill_message(message(msg_no_fault), {context, e.words[2]});
+        return r;
+    }
+    if (what == "no_event") {
+        std::string seen = event_list();
+        if (seen.empty() && fault_now != 0)
+            seen = fill_message(message(word_fault), {std::to_string(fault_now)});
+        r.met = seen.empty();
+        r.actual = seen;
+        if (!r.met) r.message = fill_message(message(msg_unexpected), {context, seen});
+        return r;
+    }
+
+    // A component, or every component of a functional name.
+    const component_target t = parse_target(e, 1);
+    std::vector<grid_place> cells;
+    if (t.by_cell) {
+        if (s_.cell_grid[t.folio][t.column][t.row].symbol >= 0)
+            cells.push_back({t.folio, t.column, t.row});
+    } else {
+        cells = cells_named(t.name);
+    }
+    const std::string shown = t.by_cell ? e.words[1] : t.name;
+    r.places = cells;
+    if (cells.empty()) {
+        r.message = fill_message(message(msg_missing), {context, shown});
+        return r;
+    }
+    // The component that speaks for the name: the motor for a direction, else the first
+    // active one (coil, lamp, motor), else the first.
+    const std::string& how = e.words[2];
+    const bool direction = how == "forward" || how == "reverse" || how == "stopped";
+    grid_place principal = cells.front();
+    for (const grid_place& p : cells) {
+        const symbol_definition* d = symbol_at(p);
+        if (d && (direction ? motor_mode(d->behaviour_mode) : d->behaviour_mode != 0)) {
+            principal = p;
+            break;
+        }
+    }
+    const int st = state_at(principal);
+    bool any_on = false;
+    for (const grid_place& p : cells)
+        any_on = any_on || state_at(p) != 0;
+    if (how == "on") {
+        r.met = any_on;
+        r.expected = state_words(principal, 1);
+    } else if (how == "off") {
+        r.met = !any_on;
+        r.expected = state_words(principal, 0);
+    } else if (how == "forward") {
+        r.met = st == 1 || st == 3;
+        r.expected = message(word_forward);
+    } else if (how == "reverse") {
+        r.met = st == 2 || st == 4;
+        r.expected = message(word_reverse);
+    } else if (how == "stopped") {
+        r.met = st == 0;
+        r.expected = message(word_stopped);
+    } else {
+        const int want = std::stoi(how);
+        r.met = st == want;
+        r.expected = fill_message(message(word_state), {how});
+    }
+    if (how == "forward" || how == "reverse")
+        r.actual = st == 0 ? message(word_stopped)
+                           : message(st == 1 || st == 3 ? word_forward : word_reverse);
+    else if (how == "on" || how == "off" || how == "stopped")
+        r.actual = state_words(principal, how == "off" ? (any_on ? 1 : 0) : st);
+    else
+        r.actual = fill_message(message(word_state), {std::to_string(st)});
+    if (!r.met)
+        r.message = fill_message(message(msg_should_be), {context, shown, r.expected, r.actual});
+    return r;
+}
+
+scenario_outcome scenario_runner::run(const std::vector<scenario_step>& steps) {
+    scenario_outcome out;
+    start();
+    for (const scenario_step& st : steps) {
+        if (st.verb() == "expect") {
+            expectation_result r = judge(st);
+            ++out.total;
+            if (r.met) ++out.met;
+            out.results.push_back(std::move(r));
+        } else if (st.verb() != "show" && !perform(st)) {
+            expectation_result r;
+            r.line = st.line;
+            r.after = st.text();
+            r.counted = false;
+            r.message = fill_message(message(msg_not_done), {st.text(), st.words[1]});
+            out.results.push_back(std::move(r));
+        }
+    }
+    return out;
+}
+
+} // namespace pelor

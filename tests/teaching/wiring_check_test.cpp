@@ -1,0 +1,179 @@
+// The wiring check: one small fixture per finding, and textbook circuits on which it has
+// nothing to say.
+
+#include "document/schematic_file.h"
+#include "simulator/textbook_circuits.h"
+#include "teaching/wiring_check.h"
+#include "test_support.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace pelor::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const message_table& messages() {
+    static const message_table m = [] {
+        message_table t;
+        t.read_messages(fs::path(PELOR_TEST_HOME) / "texte.rst", 1, last_trazel_message);
+        return t;
+    }();
+    return m;
+}
+
+std::vector<std::string> lines_of(library_circuit& c) {
+    std::vector<std::string> out;
+    for (const wiring_finding& f : check_wiring(c.tables(), c.symbols(), messages()))
+        out.push_back(f.line(messages()));
+    return out;
+}
+
+TEST(WiringCheck, TextbookCircuitsHaveNothingToSay) {
+    self_holding_circuit a(self_holding_variant::correct);
+    EXPECT_EQ(lines_of(a.c), std::vector<std::string>{});
+    reversing b(true, true);
+    EXPECT_EQ(lines_of(b.c), std::vector<std::string>{});
+    star_delta d;
+    EXPECT_EQ(lines_of(d.c), std::vector<std::string>{});
+}
+
+TEST(WiringCheck, EachFindingWithItsPlace) {
+    struct cse {
+        const char* what;
+        std::function<void(library_circuit&)> build;
+        std::vector<std::string> lines;
+    };
+    // A lamp H1 at folio 1, column 5, row 2, lit between L and N.
+    auto lamp = [](library_circuit& c, const part& q) {
+        const part h = c.place(lib::lamp_230, 0, 4, 1, "H1");
+        c.wire(q, 14, h, c.point(h, "X1"));
+        c.wire(h, c.point(h, "X2"), q, 7);
+        return h;
+    };
+    // A relay coil KA1 at folio 1, column 4, row 4, and its contact.
+    auto relay = [](library_circuit& c) {
+        c.place(lib::contact_no, 0, 7, 7, "KA1");
+        return c.place(lib::coil_230, 0, 3, 3, "KA1");
+    };
+    auto mains = [](library_circuit& c) { return c.place(lib::mains_1ph, 0, 0, 0, "AL1"); };
+    const cse cases[] = {
+        {"no supply, loose terminals",
+         [](library_circuit& c) { c.place(lib::coil_230, 0, 3, 3, "KA1"); },
+         {"Le schéma ne comporte aucune alimentation.",
+          "Folio 1, colonne 4, ligne 4 : La bobine KA1 ne commande rien : aucun contact ne porte "
+          "son nom.",
+          "Folio 1, colonne 4, ligne 4 : La borne A1 de KA1 n'est raccordée à rien.",
+          "Folio 1, colonne 4, ligne 4 : La borne A2 de KA1 n'est raccordée à rien."}},
+        {"coil without contact",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part k = c.place(lib::coil_230, 0, 3, 3, "KA1");
+             c.wire(q, 14, k, c.point(k, "A1"));
+             c.wire(k, c.point(k, "A2"), q, 7);
+         },
+         {"Folio 1, colonne 4, ligne 4 : La bobine KA1 ne commande rien : aucun contact ne porte "
+          "son nom."}},
+        {"contact without coil",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part h = lamp(c, q);
+             const part k = c.place(lib::contact_no, 0, 2, 1, "KM2", 0);
+             c.tables().at(0, 2, 1).rank = 1;
+             // In series with the lamp.
+             c.tables().conductor_table[1].end_instance = static_cast<float>(k.instance);
+             c.tables().conductor_table[1].end_point = static_cast<float>(c.point(k, "X3"));
+             c.link(k, "X4", h, "X1");
+         },
+         {"Folio 1, colonne 3, ligne 2 : Le contact KM2 n'est commandé par aucun appareil de ce "
+          "nom."}},
+        {"dangling conductor",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part k = relay(c);
+             c.wire(q, 14, k, c.point(k, "A1"));
+             c.wire(k, c.point(k, "A2"), q, 7);
+             conductor& w = c.tables().conductor_table[2];
+             w.end_instance = 77; // a component that is not on the grid
+         },
+         {"Folio 1, colonne 4, ligne 4 : Le conducteur n° 2 a une extrémité qui ne mène à "
+          "aucun composant.",
+          "Folio 1, colonne 4, ligne 4 : La borne A2 de KA1 n'est raccordée à rien.",
+          "Folio 1, colonne 8, ligne 8 : La borne 3 de KA1 n'est raccordée à rien.",
+          "Folio 1, colonne 8, ligne 8 : La borne 4 de KA1 n'est raccordée à rien."}},
+        {"unnamed component",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part h = lamp(c, q);
+             c.tables().at(h.folio, h.column, h.row).functional_name.clear();
+         },
+         {"Folio 1, colonne 5, ligne 2 : Le composant « Voyant 230 V » n'a pas de nom."}},
+        {"two coils, two supplies",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part q2 = c.place(lib::mains_1ph, 0, 0, 5, "AL1");
+             for (int row : {2, 4}) {
+                 const part k = c.place(lib::contactor_230, 0, 6, row, "KM1");
+                 c.wire(q, 14, k, c.point(k, "A1"));
+                 c.wire(k, c.point(k, "A2"), q2, 7);
+             }
+         },
+         {"Folio 1, colonne 1, ligne 1 : Deux alimentations portent le nom AL1.",
+          "Folio 1, colonne 7, ligne 3 : Deux bobines portent le nom KM1."}},
+        {"motor missing a phase",
+         [](library_circuit& c) {
+             const part q = c.place(lib::mains_3ph_n, 0, 0, 0, "AL1");
+             const part p = c.place(lib::power_contacts, 0, 3, 2, "KM1");
+             const part m = c.place(lib::motor_3ph, 0, 3, 6, "M1");
+             const part k = c.place(lib::contactor_230, 0, 8, 2, "KM1");
+             c.wire(q, L1, k, c.point(k, "A1"));
+             c.wire(k, c.point(k, "A2"), q, N);
+             c.wire(q, L1, p, c.point(p, "1"));
+             c.wire(q, L2, p, c.point(p, "3"));
+             link3(c, p, {"2", "4", "6"}, m, {"U", "V", "W"}); // pole 5 left open
+         },
+         {"Folio 1, colonne 4, ligne 3 : La borne 5 de KM1 n'est raccordée à rien.",
+          "Folio 1, colonne 4, ligne 7 : Le moteur M1 n'est pas raccordé aux trois phases : il "
+          "lui manque L3."}},
+    };
+    for (const cse& k : cases) {
+        library_circuit c;
+        k.build(c);
+        EXPECT_EQ(lines_of(c), k.lines) << k.what;
+    }
+}
+
+TEST(WiringCheckCli, ListsTheFindingsWithoutChangingTheFile) {
+    temp_dir dir;
+    self_holding_circuit x(self_holding_variant::no_hold);
+    // The holding contact drawn but not wired: two loose terminals.
+    const part hold = x.c.place(lib::contact_no, 0, 4, 2, "KM1");
+    x.c.tables().at(hold.folio, hold.column, hold.row).rank = 1;
+    number_equipotentials(x.c.tables(), x.c.symbols());
+    const fs::path file = dir / "plan.sch";
+    save_schematic(file, x.c.tables());
+    const std::string before = read_bytes(file);
+    const run_result r = run_cli("check " + file.string() + " --home " + PELOR_TEST_HOME);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(
+        r.out.find("Folio 1, colonne 5, ligne 3 : La borne 13 de KM1 n'est raccordée à rien."),
+        std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("La borne 14 de KM1"), std::string::npos) << r.out;
+    const run_result j = run_cli("check " + file.string() + " --json --home " + PELOR_TEST_HOME);
+    EXPECT_NE(j.out.find("\"kind\": \"unconnected_point\""), std::string::npos) << j.out;
+    EXPECT_NE(j.out.find("\"column\": 5"), std::string::npos) << j.out;
+    EXPECT_EQ(read_bytes(file), before);
+
+    self_holding_circuit ok(self_holding_variant::correct);
+    number_equipotentials(ok.c.tables(), ok.c.symbols());
+    save_schematic(file, ok.c.tables());
+    const run_result good = run_cli("check " + file.string() + " --home " + PELOR_TEST_HOME);
+    EXPECT_NE(good.out.find("Aucune anomalie de câblage n'a été trouvée."), std::string::npos)
+        << good.out;
+    EXPECT_EQ(run_cli("check " + (dir / "absent.sch").string()).status, 2);
+}
+
+} // namespace
+} // namespace pelor::test
