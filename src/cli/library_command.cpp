@@ -348,7 +348,9 @@ int run_library(const cli_context& ctx) {
 }
 
 const cli_registrar library_reg{
-    {"library", "library --sheet FICHIER.png [--zoom 150] [--symbol N] [--echelle K]",
+    {"library",
+     "library --sheet FICHIER.png [--zoom 150] [--symbol N | --plage A-B] [--echelle K] "
+     "[--cours DOSSIER]",
      "planche de la bibliothèque : chaque symbole dans les deux orientations et ses états",
      run_library}};
 

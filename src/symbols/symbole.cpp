@@ -382,19 +382,33 @@ std::string functional_name_label(std::string_view nomf, int symbo2) {
     return label.empty() ? label : "-" + label;
 }
 
-std::optional<text_box> functional_name_box(Surface& surface, const symbole_view& view,
-                                            std::span<const symbol_definition> table, int symbo2,
-                                            double x, double y, int orien, std::string_view nomf,
-                                            double feuil) {
+namespace {
+// Where a symbol is drawn: on the canvas its folio offset added, and nothing when its cell
+// lies outside the visible range or the index is not in the table.
+std::optional<placement> place_cell(const symbole_view& view,
+                                    std::span<const symbol_definition> table, int symbo2, double x,
+                                    double y, int orien, double feuil) {
     if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
     if (view.target == symbole_target::canvas) {
         if (std::isfinite(feuil)) x += 160.0 * feuil;
+        // An unset edge (infinite) does not limit; the right test is skipped unless both
+        // values are finite.
         const double right = view.visible_left + view.visible_width + 10;
         if (x < view.visible_left || (std::isfinite(right) && x > right)) return std::nullopt;
     }
     if (symbo2 < 0 || static_cast<std::size_t>(symbo2) >= table.size()) return std::nullopt;
+    return placement{x, y, orien == 1};
+}
+} // namespace
+
+std::optional<text_box> functional_name_box(Surface& surface, const symbole_view& view,
+                                            std::span<const symbol_definition> table, int symbo2,
+                                            double x, double y, int orien, std::string_view nomf,
+                                            double feuil) {
+    const auto at = place_cell(view, table, symbo2, x, y, orien, feuil);
+    if (!at) return std::nullopt;
     const symbol_definition& def = table[static_cast<std::size_t>(symbo2)];
-    const auto n = layout_name(surface, view, def, symbo2, placement{x, y, orien == 1}, nomf);
+    const auto n = layout_name(surface, view, def, symbo2, *at, nomf);
     if (!n || !std::isfinite(n->x) || !std::isfinite(n->y)) return std::nullopt;
     return text_box{n->x, n->y, n->x + n->width, n->y + n->height};
 }
@@ -423,17 +437,10 @@ std::optional<connection_points> symbole(Surface& surface, const symbole_view& v
                                          std::span<const symbol_definition> table, int symbo2,
                                          double x, double y, rgb_colour couleur, int orien,
                                          std::string_view nomf, int etat, int rangc, double feuil) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
-    if (view.target == symbole_target::canvas) {
-        if (std::isfinite(feuil)) x += 160.0 * feuil;
-        // An unset edge (infinite) does not limit; the right test is skipped unless both
-        // values are finite.
-        const double right = view.visible_left + view.visible_width + 10;
-        if (x < view.visible_left || (std::isfinite(right) && x > right)) return std::nullopt;
-    }
-    if (symbo2 < 0 || static_cast<std::size_t>(symbo2) >= table.size()) return std::nullopt;
+    const auto place = place_cell(view, table, symbo2, x, y, orien, feuil);
+    if (!place) return std::nullopt;
     const symbol_definition& def = table[static_cast<std::size_t>(symbo2)];
-    const placement at{x, y, orien == 1};
+    const placement at = *place;
     const bool graphics = view.half != symbole_half::texts;
     const bool texts = view.half != symbole_half::graphics;
     // Printed pages show the rest drawing.
