@@ -2,7 +2,7 @@
 
 #include "common/codepage.h"
 #include "editor/routing.h"
-#include "editor/terminals.h"
+#include "editor/schematic_drawing.h"
 #include "symbols/symbole.h"
 #include "ui/common/qt_surface.h"
 #include "ui/editor/equipotential_labels.h"
@@ -53,12 +53,9 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
         const conductor& c = s.conductor_table[i];
         if (c.start_instance == 0) continue;
         const auto colour = static_cast<rgb_colour>(std::clamp(c.colour, 0.0f, 16777215.0f));
-        // A hand-placed route keeps its mark in the sign of the first x.
-        double xy[12];
+        const route_xy xy = conductor_route(c);
         double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
         for (int k = 0; k < 6; ++k) {
-            xy[2 * k] = std::fabs(c.vertices[2 * k]);
-            xy[2 * k + 1] = c.vertices[2 * k + 1];
             x0 = std::min(x0, xy[2 * k]);
             x1 = std::max(x1, xy[2 * k]);
             y0 = std::min(y0, xy[2 * k + 1]);
@@ -68,7 +65,7 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
         if (x1 < view.left() || x0 > view.left() + view.width() || y1 < view.top() ||
             y0 > view.top() + view.height())
             continue;
-        surface.polyline(xy, 6, colour);
+        surface.polyline(xy.data(), 6, colour);
     }
 }
 
@@ -223,10 +220,8 @@ const label_layer& equipotential_places(QtSurface& surface, const schematic& s,
     for (int i = 1; i <= count; ++i) {
         const conductor& c = s.conductor_table[i];
         conductor_path p;
-        for (int k = 0; k < 6; ++k) {
-            p.vertices[2 * k] = std::fabs(c.vertices[2 * k]);
-            p.vertices[2 * k + 1] = c.vertices[2 * k + 1];
-        }
+        const route_xy xy = conductor_route(c);
+        std::copy(xy.begin(), xy.end(), p.vertices.begin());
         const double number = c.start_instance == 0 ? 0 : c.equipotential;
         p.equipotential =
             std::isfinite(number) && std::fabs(number) < 1e6 ? static_cast<int>(number) : 0;
@@ -321,28 +316,15 @@ void paint_schematic(QPainter& painter, const schematic& s,
     const font_spec terminal_spec = zoom_font(sv.ems.small, options.zoom);
     each_component([&](const cell& c, int f, int col, int row) {
         draw(c, f, col, row);
-        // Terminal strips and terminal components show their terminal numbers.
-        const bool terminals =
-            c.functional_name.rfind("X", 0) == 0 || c.functional_name.rfind("De", 0) == 0;
-        if (!terminals || !strip_numbers) return;
-        surface.set_font(terminal_spec);
-        const double m_height = surface.text_height("M");
-        for (const terminal_label& t : terminal_labels_of(s, {f, col, row}, m_height)) {
-            const double w = surface.text_width(t.text);
-            if (t.vertical) {
-                const double y = t.centred_on_cell ? t.at.y + w / 2 : t.at.y;
-                surface.text(t.at.x, y, t.text, colour_black, 90);
-            } else {
-                surface.text(t.at.x - w / 2, t.at.y, t.text, colour_black);
-            }
-        }
+        if (strip_numbers)
+            draw_terminal_numbers(surface, s, {f, col, row}, terminal_spec, colour_black);
     });
     paint_equipotential_labels(surface, s, table, sv, view, options);
     // Junction dots where conductors of one equipotential divide.
-    for (const world_point& d : cached_junction_dots(s))
-        if (d.x > view.left() && d.x < view.left() + view.width() && d.y > view.top() &&
-            d.y < view.top() + view.height())
-            surface.circle(d.x, d.y, 0.35, colour_black, colour_black);
+    draw_junction_dots(
+        surface, cached_junction_dots(s),
+        {view.left(), view.top(), view.left() + view.width(), view.top() + view.height()},
+        colour_black);
     painter.restore();
 }
 

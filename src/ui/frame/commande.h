@@ -42,6 +42,7 @@ class description_panel;
 class palette_widget;
 class ouvrirfichier;
 class sound_player;
+class printing_desk;
 
 // What the window needs from the program: loaded once, passed by reference.
 struct trazel_context {
@@ -174,6 +175,11 @@ class Commande : public QMainWindow {
     void show_sensor_panels();
     void show_file_error(int code);
     bool ask_save_before_closing();
+    // Printing (commande_printing.cpp).
+    void build_printing();
+    void refresh_nomenclature(bool full);
+    void drop_selections_for_printing();
+    void reset_nomenclature_for_new_document();
 
     trazel_context& ctx_;
     schematic doc_;
@@ -222,6 +228,7 @@ class Commande : public QMainWindow {
     QLabel* zoom_label_ = nullptr;
     std::array<QAction*, 24> tool_{}; // toolbar buttons by position (1..23), null at separators
     QComboBox* presets_ = nullptr;
+    std::unique_ptr<printing_desk> printing_;
 };
 
 } // namespace pelor

@@ -180,6 +180,7 @@ void Commande::after_document_change() {
     const bool library = mode != mode_exercise_file;
     palette_->setVisible(library && !simulating());
     if (QMenu* lib = menu(QStringLiteral("biblio"))) lib->menuAction()->setVisible(library);
+    reset_nomenclature_for_new_document();
     canvas_->picture()->update();
     apply_toolbar_rules();
 }

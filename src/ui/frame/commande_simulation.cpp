@@ -192,6 +192,7 @@ void Commande::leave_simulation() {
     palette_->setVisible(docs_.active().mode != mode_exercise_file);
     close_button_->setEnabled(true);
     tab_strip_->setEnabled(true);
+    refresh_nomenclature(false);
     canvas_->picture()->update();
     apply_toolbar_rules();
 }
@@ -222,6 +223,7 @@ void Commande::after_simulation_step() {
     }
     sim_->take_events();
     if (sim_->highlight().empty()) fault_timer_->stop();
+    refresh_nomenclature(false);
     canvas_->picture()->update();
 }
 
