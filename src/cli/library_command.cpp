@@ -39,8 +39,8 @@ struct sheet_options {
 constexpr double margin = 5;
 constexpr double text_width = 50; // index, description and facts
 constexpr double cell = 10;       // one cell
-constexpr double cell_step = 12;  // cell and gap
-constexpr double orientation_gap = 4;
+constexpr double cell_step = 18;  // cell and gap: room for names that reach out of the cell
+constexpr double orientation_gap = 6;
 constexpr double row_height = 14;
 constexpr double header_height = 12;
 constexpr double column_gap = 8;
@@ -342,7 +342,9 @@ int run_library(const cli_context& ctx) {
 }
 
 const cli_registrar library_reg{
-    {"library", "library --sheet FICHIER.png [--zoom 150] [--symbol N] [--echelle K]",
+    {"library",
+     "library --sheet FICHIER.png [--zoom 150] [--symbol N | --plage A-B] [--echelle K] "
+     "[--cours DOSSIER]",
      "planche de la bibliothèque : chaque symbole dans les deux orientations et ses états",
      run_library}};
 

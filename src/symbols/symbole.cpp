@@ -2,6 +2,7 @@
 
 #include "common/codepage.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -19,13 +20,13 @@ constexpr double full_turn = 6.28;
 // Stored angles lie within one turn either way; beyond it the arc is damaged data.
 constexpr double angle_limit = 6.3;
 
-// Point sizes of the fixed-size targets.
-constexpr double panel_font_size = 8.25;      // preview, photo, palette label
-constexpr double palette_text_size = 6.0;     // symbol texts on the palette
-constexpr double printer_name_size = 6.75;    // functional name on a page
-constexpr double printer_terminal_size = 4.5; // terminal labels and texts on a page
+// Point sizes of the fixed-size targets (pages print at the canvas's proportions).
+constexpr double panel_font_size = 8.25;  // preview, photo, palette label
+constexpr double palette_text_size = 6.0; // symbol texts on the palette
 // The rotated-text routine prints nothing below this size.
 constexpr double smallest_text_size = 2.0;
+// A cell is 10 units across.
+constexpr double cell_extent = 10.0;
 
 constexpr int vertical_map[17] = {0, 3, 4, 14, 13, 10, 12, 11, 9, 6, 7, 5, 8, 15, 16, 2, 1};
 
@@ -34,6 +35,22 @@ constexpr double label_offsets[17][2] = {
     {2.5, -3},  {2.5, 3},   {-2.5, 3}, {-2.8, -2.5}, {3.2, -2.5}, {-2.8, 2.2},
     {3.2, 2.2}, {-2.5, 1},  {2.5, 1},  {-0.8, -2.5}, {-0.8, 2.2},
 };
+
+// Terminal labels of points on the top and bottom sides start this far right of their
+// centred place, so that they stand beside their point's line.
+constexpr double beside_line = 0.1;
+// Between a terminal label's figures and its line, in ems.
+constexpr double label_gap = 0.12;
+
+// Letters with a descender: a label holding one cannot stand right on its line.
+bool descends(std::string_view text) {
+    return text.find_first_of("gjpqyQ,;()[]{}|/_") != std::string_view::npos;
+}
+
+bool top_or_bottom(int position) {
+    return position == 3 || position == 4 || (position >= 9 && position <= 12) || position == 15 ||
+           position == 16;
+}
 
 bool usable(double v) {
     return std::isfinite(v) && std::fabs(v) <= coordinate_limit;
@@ -118,27 +135,40 @@ void draw_set(Surface& s, const drawing_set& set, bool active, const placement& 
     }
 }
 
+// Where a canvas or printed functional-name label goes, in its font.
+struct name_layout {
+    std::string label;
+    font_spec font;
+    double x = 0, y = 0, width = 0, height = 0; // top-left of the text's box, and its size
+};
+
+std::optional<name_layout> layout_name(Surface& s, const symbole_view& view,
+                                       const symbol_definition& def, int symbo2,
+                                       const placement& at, std::string_view nomf) {
+    if (view.target != symbole_target::canvas && view.target != symbole_target::printer)
+        return std::nullopt;
+    name_layout n;
+    n.label = functional_name_label(nomf, symbo2);
+    if (n.label.empty()) return std::nullopt;
+    if (view.target == symbole_target::canvas) n.font.face = canvas_face(view.sizes.symbol);
+    n.font.size = view.ems.name;
+    s.set_font(n.font);
+    n.width = s.text_width(n.label);
+    n.height = s.text_height(n.label);
+    if (!at.vertical) {
+        n.x = at.x + def.params[param_name_x] - n.width / 2;
+        n.y = at.y + def.params[param_name_y];
+    } else {
+        n.x = at.x - def.params[param_name_v_right] - n.width;
+        n.y = at.y + def.params[param_name_v_y] - n.height / 2;
+    }
+    return n;
+}
+
 void draw_name(Surface& s, const symbole_view& view, const symbol_definition& def, int symbo2,
                const placement& at, std::string_view nomf, rgb_colour colour) {
-    if (view.target == symbole_target::canvas || view.target == symbole_target::printer) {
-        const std::string label = functional_name_label(nomf, symbo2);
-        if (label.empty()) return;
-        font_spec f;
-        if (view.target == symbole_target::canvas) {
-            f.face = canvas_face(view.sizes.symbol);
-            f.size = view.sizes.symbol * view.world_per_point;
-        } else {
-            f.size = printer_name_size * view.world_per_point;
-        }
-        s.set_font(f);
-        const double w = s.text_width(label);
-        const double h = s.text_height(label);
-        if (!at.vertical)
-            s.text(at.x + def.params[param_name_x] - w / 2, at.y + def.params[param_name_y], label,
-                   colour);
-        else
-            s.text(at.x - def.params[param_name_v_right] - w,
-                   at.y + def.params[param_name_v_y] - h / 2, label, colour);
+    if (const auto n = layout_name(s, view, def, symbo2, at, nomf)) {
+        s.text(n->x, n->y, n->label, colour);
     } else if (view.target == symbole_target::palette && nomf != "-") {
         const std::string& prefix = def.name_prefixes[0];
         const std::string shown = fit_fixed(prefix, 2);
@@ -159,12 +189,12 @@ void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_def
     if (!canvas && view.target != symbole_target::printer) return;
     if (canvas && !view.terminal_numbers) return;
     if (rangc == 100 || def.behaviour_mode == 5 || def.behaviour_mode == 51) return;
-    const double points = canvas ? view.sizes.terminal : printer_terminal_size;
-    if (!(points >= smallest_text_size)) return;
+    if (canvas && !(view.sizes.terminal >= smallest_text_size)) return;
+    if (!(view.ems.small > 0)) return;
     // Placement is measured in the canvas's font, the text printed in Arial.
     font_spec measure;
     measure.face = canvas ? canvas_face(view.sizes.symbol) : "Arial";
-    measure.size = points * view.world_per_point;
+    measure.size = view.ems.small;
     font_spec print = measure;
     print.face = "Arial";
     for (int i = 1; i <= 16; ++i) {
@@ -172,17 +202,25 @@ void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_def
         if (trim(stored).empty()) continue;
         const std::string text = terminal_label_text(stored, rangc);
         if (text.empty()) continue;
-        const double dx = label_offsets[i][0], dy = label_offsets[i][1];
+        double dx = label_offsets[i][0];
+        const double dy = label_offsets[i][1];
         s.set_font(measure);
         const double w = s.text_width(text);
+        // The offsets put a label of the top and bottom sides 0.2 right of its point's line,
+        // centred: a label of readable size would cross the line. It starts beside it.
+        if (top_or_bottom(i)) dx += beside_line + w / 2;
+        // The label stands on its line: the room it takes from the line is its letters'
+        // height (the ascent, 0.8 of the line height) and a small gap, so that between
+        // parallel lines a label reads with its own line. A letter that reaches below the
+        // baseline keeps the whole line height.
+        const double room = descends(text) ? s.text_height("1") + label_gap * measure.size
+                                           : 0.8 * s.text_height("1") + label_gap * measure.size;
         if (!at.vertical) {
-            const double top = at.y + dy - s.text_height("1");
             s.set_font(print);
-            s.text(at.x + dx - w / 2, top, text, colour);
+            s.text(at.x + dx - w / 2, at.y + dy - room, text, colour);
         } else {
-            const double h = s.text_height(text);
             s.set_font(print);
-            s.text(at.x - dy - h, at.y + dx + w / 2, text, colour, 90);
+            s.text(at.x - dy - room, at.y + dx + w / 2, text, colour, 90);
         }
     }
 }
@@ -205,7 +243,7 @@ void draw_texts(Surface& s, const symbole_view& view, const symbol_definition& d
     switch (view.target) {
     case symbole_target::canvas:
         f.face = canvas_face(view.sizes.symbol);
-        f.size = view.sizes.terminal * view.world_per_point;
+        f.size = view.ems.small;
         break;
     case symbole_target::palette:
         f.face = "Small Fonts";
@@ -216,7 +254,7 @@ void draw_texts(Surface& s, const symbole_view& view, const symbol_definition& d
         f.size = panel_font_size * view.world_per_point;
         break;
     case symbole_target::printer:
-        f.size = printer_terminal_size * view.world_per_point;
+        f.size = view.ems.small;
         break;
     }
     s.set_font(f);
@@ -231,7 +269,12 @@ void draw_texts(Surface& s, const symbole_view& view, const symbol_definition& d
             continue;
         }
         const double w = s.text_width(shown.text), h = s.text_height(shown.text);
-        s.text(px - w / 2, py - h / 2, shown.text, colour);
+        double left = px - w / 2;
+        // A palette slot shows its whole cell and nothing beyond: a text near the edge of
+        // its cell is kept inside rather than cut off.
+        if (view.target == symbole_target::palette && w <= cell_extent)
+            left = std::clamp(left, at.x - cell_extent / 2, at.x + cell_extent / 2 - w);
+        s.text(left, py - h / 2, shown.text, colour);
     }
 }
 
@@ -263,8 +306,20 @@ symbole_view symbole_view::canvas(int zoom, bool terminal_numbers) {
     if (zoom == 0) zoom = 100;
     if (const auto sizes = font_sizes_for_zoom(zoom)) v.sizes = *sizes;
     if (zoom > 0) v.world_per_point = millimetres_per_point * 100.0 / zoom;
+    v.ems = canvas_text_ems(zoom);
     v.terminal_numbers = terminal_numbers;
     return v;
+}
+
+text_ems canvas_text_ems(int zoom) {
+    if (zoom == 0) zoom = 100;
+    const zoom_font_sizes points = font_sizes_for_zoom(zoom).value_or(zoom_font_sizes{});
+    if (zoom <= 0) zoom = default_zoom;
+    const double world_per_point = millimetres_per_point * 100.0 / zoom;
+    // Pixels per world unit on the reference screen, at this zoom but never above the default.
+    const double pixels = reference_pixels_per_mm * std::min(zoom, default_zoom) / 100.0;
+    return {std::max(points.symbol * world_per_point, readable_name_pixels / pixels),
+            std::max(points.terminal * world_per_point, readable_small_pixels / pixels)};
 }
 
 namespace {
@@ -287,7 +342,9 @@ symbole_view symbole_view::photo(double mm) {
     return fixed_view(symbole_target::photo, mm);
 }
 symbole_view symbole_view::printer(double mm) {
-    return fixed_view(symbole_target::printer, mm);
+    symbole_view v = fixed_view(symbole_target::printer, mm);
+    v.ems = canvas_text_ems(default_zoom); // the page keeps the screen's proportions
+    return v;
 }
 
 int vertical_position(int p) {
@@ -325,6 +382,37 @@ std::string functional_name_label(std::string_view nomf, int symbo2) {
     return label.empty() ? label : "-" + label;
 }
 
+namespace {
+// Where a symbol is drawn: on the canvas its folio offset added, and nothing when its cell
+// lies outside the visible range or the index is not in the table.
+std::optional<placement> place_cell(const symbole_view& view,
+                                    std::span<const symbol_definition> table, int symbo2, double x,
+                                    double y, int orien, double feuil) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
+    if (view.target == symbole_target::canvas) {
+        if (std::isfinite(feuil)) x += 160.0 * feuil;
+        // An unset edge (infinite) does not limit; the right test is skipped unless both
+        // values are finite.
+        const double right = view.visible_left + view.visible_width + 10;
+        if (x < view.visible_left || (std::isfinite(right) && x > right)) return std::nullopt;
+    }
+    if (symbo2 < 0 || static_cast<std::size_t>(symbo2) >= table.size()) return std::nullopt;
+    return placement{x, y, orien == 1};
+}
+} // namespace
+
+std::optional<text_box> functional_name_box(Surface& surface, const symbole_view& view,
+                                            std::span<const symbol_definition> table, int symbo2,
+                                            double x, double y, int orien, std::string_view nomf,
+                                            double feuil) {
+    const auto at = place_cell(view, table, symbo2, x, y, orien, feuil);
+    if (!at) return std::nullopt;
+    const symbol_definition& def = table[static_cast<std::size_t>(symbo2)];
+    const auto n = layout_name(surface, view, def, symbo2, *at, nomf);
+    if (!n || !std::isfinite(n->x) || !std::isfinite(n->y)) return std::nullopt;
+    return text_box{n->x, n->y, n->x + n->width, n->y + n->height};
+}
+
 std::string terminal_label_text(std::string_view label, int rangc) {
     std::string t(label);
     if (!t.empty() && t[0] == 'X') {
@@ -349,17 +437,10 @@ std::optional<connection_points> symbole(Surface& surface, const symbole_view& v
                                          std::span<const symbol_definition> table, int symbo2,
                                          double x, double y, rgb_colour couleur, int orien,
                                          std::string_view nomf, int etat, int rangc, double feuil) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return std::nullopt;
-    if (view.target == symbole_target::canvas) {
-        if (std::isfinite(feuil)) x += 160.0 * feuil;
-        // An unset edge (infinite) does not limit; the right test is skipped unless both
-        // values are finite.
-        const double right = view.visible_left + view.visible_width + 10;
-        if (x < view.visible_left || (std::isfinite(right) && x > right)) return std::nullopt;
-    }
-    if (symbo2 < 0 || static_cast<std::size_t>(symbo2) >= table.size()) return std::nullopt;
+    const auto place = place_cell(view, table, symbo2, x, y, orien, feuil);
+    if (!place) return std::nullopt;
     const symbol_definition& def = table[static_cast<std::size_t>(symbo2)];
-    const placement at{x, y, orien == 1};
+    const placement at = *place;
     const bool graphics = view.half != symbole_half::texts;
     const bool texts = view.half != symbole_half::graphics;
     // Printed pages show the rest drawing.

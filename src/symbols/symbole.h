@@ -37,12 +37,28 @@ struct zoom_font_sizes {
 // The font sizes of a canvas zoom (100 .. 350 by 50; 0 reads as 100); none for others.
 std::optional<zoom_font_sizes> font_sizes_for_zoom(int zoom);
 
+// Canvas texts never fall below a readable size on the screen. The zoom's point sizes above
+// give 4 to 7 pixels at the default zoom; the sizes actually used are the larger of those and
+// the readable minimum below, in pixels of a 96-dpi screen. From the default zoom up the
+// minimum is held in world units, so that zooming in and printing keep every text in
+// proportion to the drawing; below the default zoom it is held in pixels.
+inline constexpr int default_zoom = 150;
+inline constexpr double reference_pixels_per_mm = 96.0 / 25.4;
+inline constexpr double readable_name_pixels = 10; // functional names, equipotential numbers
+inline constexpr double readable_small_pixels = 9; // terminal numbers, symbol texts
+struct text_ems {
+    double name = 0;  // em height in world units: functional names, equipotential numbers
+    double small = 0; // terminal numbers and symbol texts
+};
+text_ems canvas_text_ems(int zoom);
+
 // How a target shows symbols.
 struct symbole_view {
     symbole_target target = symbole_target::canvas;
     // Em height, in world units, of a one-point font on this surface.
     double world_per_point = millimetres_per_point * 100.0 / 150.0;
-    zoom_font_sizes sizes;        // canvas only: the current zoom's sizes
+    zoom_font_sizes sizes;        // canvas only: the current zoom's sizes (they pick the face)
+    text_ems ems;                 // canvas and printer: the sizes texts are drawn at
     bool terminal_numbers = true; // canvas only: "Visualiser les numéros de bornes"
     // Canvas only: the visible left edge and width (ScaleLeft, ScaleWidth).
     double visible_left = -std::numeric_limits<double>::infinity();
@@ -68,6 +84,18 @@ std::optional<std::pair<double, double>> position_offset(int position);
 
 // The label shown for a functional name: "-KA1", or empty when the name shows nothing.
 std::string functional_name_label(std::string_view nomf, int symbo2);
+
+// The box (world units) that the functional-name label of a canvas or printed symbol takes,
+// as `symbole` would draw it with the same arguments; nothing when no label is drawn. The
+// canvas clears it to its background under the drawing, so that a conductor routed
+// through the name's place does not cross it out.
+struct text_box {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+std::optional<text_box> functional_name_box(Surface& surface, const symbole_view& view,
+                                            std::span<const symbol_definition> table, int symbo2,
+                                            double x, double y, int orien, std::string_view nomf,
+                                            double feuil);
 // A terminal label as printed: "X…" labels take the rank, a leading "0" is dropped.
 std::string terminal_label_text(std::string_view label, int rangc);
 // A stored symbol text as shown in a simulation state: ".", ".." and ":" are replaced

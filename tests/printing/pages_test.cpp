@@ -6,6 +6,7 @@
 #include "printing/nomenclature.h"
 #include "printing/nomenclature_page.h"
 #include "printing/terminal_block_sheet.h"
+#include "symbols/symbole.h"
 
 #include "common/recording_surface.h"
 
@@ -169,11 +170,12 @@ TEST(FolioPage, TheFoliosDrawingShiftedOntoItsPage) {
     recording_surface r;
     draw_folio_page(r, ctx, 1, "2  Page 1/2");
 
-    // The coil of folio 2 at its cell centre, its name in 6.75 points.
+    // The coil of folio 2 at its cell centre, its name in proportion to the drawing as on
+    // the canvas from its default zoom up.
     const draw_call* name = find_text(r, "-KM1");
     ASSERT_NE(name, nullptr);
     EXPECT_NEAR(centre_x(*name), 35 + d.table[contactor_coil_230].params[param_name_x], 1e-9);
-    EXPECT_NEAR(name->font.size, 6.75 * ctx.style.world_per_point, 1e-12);
+    EXPECT_NEAR(name->font.size, canvas_text_ems(default_zoom).name, 1e-12);
     EXPECT_EQ(find_text(r, "-H1"), nullptr) << "folio 1 is not on this page";
     (void)km;
     // The strip's terminal number in its cell, in 4.5 points.

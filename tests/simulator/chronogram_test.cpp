@@ -74,23 +74,23 @@ TEST(ChronogramCandidates, FirstNineFillAnEmptyListAndStaleTracesGo) {
     chronogram g;
     g.fill(c.tables(), c.symbols());
     ASSERT_EQ(g.used(), 9);
-    EXPECT_EQ(shown(g).front(), "H1(X1-X2)");
-    EXPECT_EQ(shown(g)[1], "H10(X1-X2)"); // text order: H1, H10, H11, H12, H2...
-    EXPECT_EQ(shown(g).back(), "H6(X1-X2)");
+    EXPECT_EQ(shown(g).front(), "H1");
+    EXPECT_EQ(shown(g)[1], "H10"); // text order: H1, H10, H11, H12, H2...
+    EXPECT_EQ(shown(g).back(), "H6");
     // Nine traces: nothing more can be added; another fill keeps the chosen list.
     EXPECT_EQ(g.next_slot(), 0);
     EXPECT_FALSE(g.insert(1, 11));
     EXPECT_TRUE(g.replace(2, 9)); // H7 for H10
     g.fill(c.tables(), c.symbols());
-    EXPECT_EQ(shown(g)[1], "H7(X1-X2)");
+    EXPECT_EQ(shown(g)[1], "H7");
 
     // H2 deleted and H11 renamed since: both leave, the traces below move up.
     c.tables().at(0, 2, 1) = cell{};
     c.tables().at(0, 11, 1).functional_name = "H20";
     g.fill(c.tables(), c.symbols());
     EXPECT_EQ(shown(g),
-              (std::vector<std::string>{"H1(X1-X2)", "H7(X1-X2)", "H12(X1-X2)", "H3(X1-X2)",
-                                        "H4(X1-X2)", "H5(X1-X2)", "H6(X1-X2)"}));
+              (std::vector<std::string>{"H1", "H7", "H12", "H3",
+                                        "H4", "H5", "H6"}));
 
     // A schematic with nothing to trace leaves the list empty.
     library_circuit empty;
@@ -192,8 +192,8 @@ TEST(ChronogramSlots, AddChangeRemove) {
     EXPECT_TRUE(g.marks().empty()); // the picture starts again
     EXPECT_DOUBLE_EQ(g.clock(), chrono_trace_left);
     EXPECT_TRUE(g.insert(1, 1)); // H2 back, at the top
-    EXPECT_EQ(shown(g), (std::vector<std::string>{"H2(X1-X2)", "H1(X1-X2)", "H3(X1-X2)",
-                                                  "H4(X1-X2)", "H5(X1-X2)"}));
+    EXPECT_EQ(shown(g), (std::vector<std::string>{"H2", "H1", "H3",
+                                                  "H4", "H5"}));
     EXPECT_FALSE(g.replace(3, 0)); // H1 is shown elsewhere
     EXPECT_TRUE(g.replace(1, 1));  // its own entry: nothing lost
 
@@ -238,7 +238,7 @@ TEST(ChronogramDrawing, ScreenAndPaper) {
     draw_chronogram(screen, g, {60, false, 2, chrono_background});
     const auto texts = screen.of_kind(draw_kind::text);
     ASSERT_EQ(texts.size(), 2u);
-    EXPECT_EQ(texts[0].text, "H1(X1-X2) :");
+    EXPECT_EQ(texts[0].text, "H1 :");
     EXPECT_EQ(texts[0].colour, colour_black);
     EXPECT_EQ(texts[1].text, "KM1(11-12) :");
     EXPECT_EQ(texts[1].colour, colour_red); // the selected slot

@@ -5,6 +5,7 @@
 
 #include "simulator/circuit_builder.h"
 #include "symbols/library.h"
+#include "symbols/symbole.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -67,6 +68,25 @@ class library_circuit : public circuit {
         for (int k = 1; k <= 16; ++k)
             if (trim_blanks(d.terminal_labels[k]) == label)
                 return c.orientation == 1 ? vertical_position(k) : k;
+        // Lamps, the bell and the buzzer write X1 and X2 as texts of their drawing (a
+        // terminal label beginning with X would take a rank): the mark names the connection
+        // point nearest to it.
+        for (std::size_t t = 0; t < d.texts.size(); ++t) {
+            if (trim_blanks(d.texts[t]) != label) continue;
+            int best = 0;
+            double best_distance = 1e9;
+            for (int p : d.connection_list) {
+                const auto at = position_offset(p);
+                if (!at) break;
+                const double dx = at->first - d.text_places[t][1];
+                const double dy = at->second - d.text_places[t][2];
+                if (dx * dx + dy * dy < best_distance) {
+                    best_distance = dx * dx + dy * dy;
+                    best = p;
+                }
+            }
+            if (best) return c.orientation == 1 ? vertical_position(best) : best;
+        }
         throw std::logic_error("no terminal " + label + " on " + d.description);
     }
 

@@ -292,32 +292,49 @@ TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
     d.terminal_labels[4] = "A2";
     d.terminal_labels[7] = "  ";
     const auto view = canvas100();
-    const double size = 3.0 * view.world_per_point; // terminal size at 100 %
-    const double half_char = 0.5 * size;            // recording metrics
+    const double size = view.ems.small;  // terminal numbers at 100 %
+    const double half_char = 0.5 * size; // recording metrics
+    // A label stands on its line: its figures (0.8 of the line height) and a gap of 0.12 em.
+    const double room = 0.8 * size + 0.12 * size;
 
     const auto h = draw(d, view, 0, 0, "", 2).surface.of_kind(draw_kind::text);
     ASSERT_EQ(h.size(), 2u);
     EXPECT_EQ(h[0].text, "23");
     EXPECT_NEAR(h[0].v[0], 25 - 2.5 - half_char, eps); // 2 characters centred
-    EXPECT_NEAR(h[0].v[1], 35 - 1 - size, eps);        // top = y + dy - height of "1"
+    EXPECT_NEAR(h[0].v[1], 35 - 1 - room, eps);        // above y + dy
     EXPECT_EQ(h[0].rotation, 0);
     EXPECT_EQ(h[0].font.face, "Arial");
     EXPECT_NEAR(h[0].font.size, size, eps);
     EXPECT_EQ(h[0].colour, colour_red);
     EXPECT_EQ(h[1].text, "A2");
-    EXPECT_NEAR(h[1].v[0], 25 + 1.2 - half_char, eps);
-    EXPECT_NEAR(h[1].v[1], 35 + 2.2 - size, eps);
+    // A label of the top or bottom side starts beside its point's line (x + 1), not on it.
+    EXPECT_NEAR(h[1].v[0], 25 + 1.2 + 0.1, eps);
+    EXPECT_NEAR(h[1].v[1], 35 + 2.2 - room, eps);
 
-    // Vertical: printed at (x - dy - height, y + dx + width / 2), reading upwards.
+    // Vertical: printed at (x - dy - room, y + dx + width / 2), reading upwards.
     const auto v = draw(d, view, 1, 0, "", 2).surface.of_kind(draw_kind::text);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].text, "23");
-    EXPECT_NEAR(v[0].v[0], 25 + 1 - size, eps);
+    EXPECT_NEAR(v[0].v[0], 25 + 1 - room, eps);
     EXPECT_NEAR(v[0].v[1], 35 - 2.5 + half_char, eps);
     EXPECT_EQ(v[0].rotation, 90);
-    EXPECT_NEAR(v[1].v[0], 25 - 2.2 - size, eps);
-    EXPECT_NEAR(v[1].v[1], 35 + 1.2 + half_char, eps);
+    EXPECT_NEAR(v[1].v[0], 25 - 2.2 - room, eps);
+    EXPECT_NEAR(v[1].v[1], 35 + 1.3 + 2 * half_char, eps); // reads upwards from below y + 1
     EXPECT_EQ(v[1].rotation, 90);
+}
+
+TEST(Symbole, TerminalLabelsStandOnTheirLineUnlessALetterDescends) {
+    symbol_definition d;
+    d.terminal_labels[1] = "13";
+    d.terminal_labels[2] = "Q1";
+    const auto view = canvas100();
+    const double em = view.ems.small;
+    const auto t = draw(d, view, 0).surface.of_kind(draw_kind::text);
+    ASSERT_EQ(t.size(), 2u);
+    // The box's bottom: figures keep a fifth of the line height and a small gap; the tail
+    // of a Q keeps the whole line height above its line (y + dy = 35 - 1).
+    EXPECT_NEAR(34 - t[0].v[1], 0.8 * em + 0.12 * em, eps);
+    EXPECT_NEAR(34 - t[1].v[1], em + 0.12 * em, eps);
 }
 
 TEST(Symbole, TerminalLabelsShownOnlyWhereTheyBelong) {
@@ -351,13 +368,13 @@ TEST(Symbole, TerminalLabelsShownOnlyWhereTheyBelong) {
             found = found || t.text == "14";
         EXPECT_EQ(found, c.shown) << c.what;
     }
-    // The printer writes them in Arial 4.5 points whatever the view option.
+    // The printer writes them at the canvas's proportions whatever the view option.
     auto printer = symbole_view::printer(2.0);
     printer.terminal_numbers = false;
     d.behaviour_mode = 0;
     const auto t = draw(d, printer, 1).surface.of_kind(draw_kind::text);
     ASSERT_EQ(t.size(), 1u);
-    EXPECT_NEAR(t[0].font.size, 4.5 * millimetres_per_point / 2.0, eps);
+    EXPECT_NEAR(t[0].font.size, canvas_text_ems(150).small, eps);
     EXPECT_EQ(t[0].rotation, 90);
 }
 
@@ -384,8 +401,8 @@ TEST(Symbole, FunctionalNamePlaceInBothOrientations) {
     d.params[param_name_v_right] = 3;
     d.params[param_name_v_y] = 1;
     const auto view = canvas100();
-    const double size = 4.5 * view.world_per_point; // symbol font size at 100 %
-    const double width = 4 * 0.5 * size;            // "-KA1"
+    const double size = view.ems.name;   // functional names at 100 %
+    const double width = 4 * 0.5 * size; // "-KA1"
 
     const auto h = draw(d, view, 0, 0, "KA1").surface.of_kind(draw_kind::text);
     ASSERT_EQ(h.size(), 1u);
@@ -402,7 +419,7 @@ TEST(Symbole, FunctionalNamePlaceInBothOrientations) {
     EXPECT_NEAR(v[0].v[1] + size / 2, 35 + 1, eps); // vertical centre at y + params 5
     EXPECT_EQ(v[0].rotation, 0);
 
-    // From 250 % the canvas font is Arial; pages print the name at 6.75 points.
+    // From 250 % the canvas font is Arial; pages print the name at the canvas's proportions.
     EXPECT_EQ(draw(d, symbole_view::canvas(250), 0, 0, "KA1")
                   .surface.of_kind(draw_kind::text)[0]
                   .font.face,
@@ -410,11 +427,43 @@ TEST(Symbole, FunctionalNamePlaceInBothOrientations) {
     const auto p =
         draw(d, symbole_view::printer(2.0), 0, 0, "KA1").surface.of_kind(draw_kind::text);
     ASSERT_EQ(p.size(), 1u);
-    EXPECT_NEAR(p[0].font.size, 6.75 * millimetres_per_point / 2.0, eps);
+    EXPECT_NEAR(p[0].font.size, canvas_text_ems(150).name, eps);
     // Palette, preview and photo show no functional name.
     for (const auto& view2 :
          {symbole_view::palette(), symbole_view::preview(2.5), symbole_view::photo(2.5)})
         EXPECT_TRUE(draw(d, view2, 0, 0, "KA1").surface.of_kind(draw_kind::text).empty());
+}
+
+TEST(Symbole, FunctionalNameBoxIsWhereTheLabelIsDrawn) {
+    symbol_definition d;
+    d.params[param_name_x] = 2;
+    d.params[param_name_y] = -5;
+    d.params[param_name_v_right] = 3;
+    d.params[param_name_v_y] = 1;
+    const auto t = table_of(d);
+    for (int orien : {0, 1})
+        for (const symbole_view& view : {symbole_view::canvas(150), symbole_view::printer(1.8)}) {
+            recording_surface s;
+            symbole(s, view, t, 0, 25, 35, colour_black, orien, "KA12", 0, 0, 1);
+            const auto texts = s.of_kind(draw_kind::text);
+            ASSERT_EQ(texts.size(), 1u);
+            const auto box = functional_name_box(s, view, t, 0, 25, 35, orien, "KA12", 1);
+            ASSERT_TRUE(box) << orien;
+            EXPECT_NEAR(box->x1, texts[0].v[0], eps) << orien;
+            EXPECT_NEAR(box->y1, texts[0].v[1], eps) << orien;
+            EXPECT_NEAR(box->x2 - box->x1, 5 * 0.5 * view.ems.name, eps) << orien; // "-KA12"
+            EXPECT_NEAR(box->y2 - box->y1, view.ems.name, eps) << orien;
+        }
+    recording_surface s;
+    const auto view = symbole_view::canvas(150);
+    EXPECT_FALSE(functional_name_box(s, view, table_of(d), 0, 25, 35, 0, "", 0));
+    EXPECT_FALSE(functional_name_box(s, view, table_of(d), 0, 25, 35, 0, "0", 0));
+    EXPECT_FALSE(functional_name_box(s, view, table_of(d), -1, 25, 35, 0, "KA1", 0));
+    EXPECT_FALSE(
+        functional_name_box(s, symbole_view::palette(), table_of(d), 0, 5, 5, 0, "KA1", 0));
+    auto scrolled = view;
+    scrolled.visible_left = 200; // the cell lies left of the view
+    EXPECT_FALSE(functional_name_box(s, scrolled, table_of(d), 0, 25, 35, 0, "KA1", 0));
 }
 
 TEST(Symbole, PaletteLabel) {
@@ -443,6 +492,27 @@ TEST(Symbole, PaletteLabel) {
         EXPECT_NEAR(t[0].font.size, 8.25 * millimetres_per_point / 2.0, eps);
         EXPECT_TRUE(t[0].font.bold);
     }
+}
+
+TEST(Symbole, PaletteTextsStayInsideTheirSlot) {
+    symbol_definition d;
+    d.texts[0] = "230V";
+    d.text_places[0] = {0, -4.2f, 0}; // half of the text would lie left of the cell
+    d.texts[1] = "24V";
+    d.text_places[1] = {0, 4.5f, 2};
+    d.texts[2] = "M";
+    d.text_places[2] = {0, 1, -1};
+    const auto view = symbole_view::palette();
+    const double em = 6 * millimetres_per_point / 2.0;
+    const auto t = draw(d, view, 0, 0, "", 0, 5, 15).surface.of_kind(draw_kind::text);
+    ASSERT_EQ(t.size(), 3u);
+    EXPECT_NEAR(t[0].v[0], 0, eps);                 // pushed in to the left edge
+    EXPECT_NEAR(t[1].v[0], 10 - 3 * 0.5 * em, eps); // and to the right edge
+    EXPECT_NEAR(t[2].v[0], 5 + 1 - 0.25 * em, eps); // a text inside stays centred
+    // The canvas draws texts where they are stored.
+    const auto c = draw(d, canvas100(), 0, 0, "", 0, 5, 15).surface.of_kind(draw_kind::text);
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_LT(c[0].v[0], 0);
 }
 
 TEST(Symbole, StateTextsAndGlyphs) {
@@ -477,7 +547,7 @@ TEST(Symbole, SymbolTextsCentredAndGlyphsDrawnBlack) {
     d.texts[2] = ".";
     d.text_places[2] = {0, 2, 0};
     const auto view = canvas100();
-    const double size = 3.0 * view.world_per_point; // terminal size
+    const double size = view.ems.small; // symbol texts take the terminal numbers' size
 
     const auto rest = draw(d, view, 0, 0).surface;
     const auto rt = rest.of_kind(draw_kind::text);
@@ -528,25 +598,55 @@ TEST(Symbole, TextFontsByTarget) {
         const char* what;
         symbole_view view;
         const char* face;
-        double points;
-        double mm_per_unit;
+        double em; // world units
     };
+    const double page_em = canvas_text_ems(150).small;
     const font_case cases[] = {
-        {"canvas 150", symbole_view::canvas(150), "Small Fonts", 3.75, 1.5},
-        {"canvas 300", symbole_view::canvas(300), "Arial", 7.5, 3.0},
-        {"palette", symbole_view::palette(), "Small Fonts", 6, 2.0},
-        {"preview", symbole_view::preview(2.5), "Arial", 8.25, 2.5},
-        {"photo", symbole_view::photo(3.0), "Arial", 8.25, 3.0},
-        {"printer", symbole_view::printer(1.8), "Arial", 4.5, 1.8},
+        {"canvas 150", symbole_view::canvas(150), "Small Fonts", canvas_text_ems(150).small},
+        {"canvas 300", symbole_view::canvas(300), "Arial", canvas_text_ems(300).small},
+        {"palette", symbole_view::palette(), "Small Fonts", 6 * millimetres_per_point / 2.0},
+        {"preview", symbole_view::preview(2.5), "Arial", 8.25 * millimetres_per_point / 2.5},
+        {"photo", symbole_view::photo(3.0), "Arial", 8.25 * millimetres_per_point / 3.0},
+        {"printer", symbole_view::printer(1.8), "Arial", page_em},
     };
     for (const auto& c : cases) {
         const auto t = draw(d, c.view, 0).surface.of_kind(draw_kind::text);
         ASSERT_EQ(t.size(), 1u) << c.what;
         EXPECT_EQ(t[0].font.face, c.face) << c.what;
-        EXPECT_NEAR(t[0].font.size, c.points * millimetres_per_point / c.mm_per_unit, eps)
-            << c.what;
+        EXPECT_NEAR(t[0].font.size, c.em, eps) << c.what;
         EXPECT_FALSE(t[0].font.bold) << c.what;
     }
+}
+
+TEST(Symbole, CanvasTextsReadableAtEveryZoomAndInProportionFromTheDefaultOne) {
+    const text_ems at_default = canvas_text_ems(150);
+    for (int zoom : {100, 150, 200, 250, 300, 350}) {
+        const text_ems e = canvas_text_ems(zoom);
+        const double pixels_per_unit = 96.0 / 25.4 * zoom / 100.0;
+        // Never below the readable minimum on the screen...
+        EXPECT_GE(e.name * pixels_per_unit, readable_name_pixels - eps) << zoom;
+        EXPECT_GE(e.small * pixels_per_unit, readable_small_pixels - eps) << zoom;
+        // ...nor below the zoom's own point sizes...
+        const auto points = font_sizes_for_zoom(zoom);
+        ASSERT_TRUE(points) << zoom;
+        EXPECT_GE(e.name, points->symbol * millimetres_per_point * 100.0 / zoom - eps) << zoom;
+        EXPECT_GE(e.small, points->terminal * millimetres_per_point * 100.0 / zoom - eps) << zoom;
+        // ...and from the default zoom up the same size in world units, as on paper.
+        if (zoom >= 150) {
+            EXPECT_NEAR(e.name, at_default.name, eps) << zoom;
+            EXPECT_NEAR(e.small, at_default.small, eps) << zoom;
+        }
+        // The canvas view draws at these sizes.
+        const symbole_view v = symbole_view::canvas(zoom);
+        EXPECT_NEAR(v.ems.name, e.name, eps) << zoom;
+        EXPECT_NEAR(v.ems.small, e.small, eps) << zoom;
+    }
+    // At 100 % the drawing is smaller than the minimum allows: texts grow to it exactly.
+    EXPECT_NEAR(canvas_text_ems(100).small * 96.0 / 25.4, readable_small_pixels, eps);
+    EXPECT_GT(canvas_text_ems(100).small, at_default.small);
+    // A zoom off the table still gets readable texts.
+    const text_ems odd = canvas_text_ems(125);
+    EXPECT_GE(odd.small * 96.0 / 25.4 * 1.25, readable_small_pixels - eps);
 }
 
 TEST(Symbole, HalvesSplitGraphicsFromTexts) {

@@ -105,7 +105,7 @@ TEST(ChronogramWindow, ShownAtStartSampledAndHiddenAtTheEnd) {
     EXPECT_TRUE(x.timer->isActive());
     EXPECT_EQ(x.timer->interval(), 100);
     EXPECT_FALSE(x.panel->paused());
-    EXPECT_EQ(x.shown(), (std::vector<std::string>{"AL1", "H 1(X1-X2)", "S 1(X3-X4)", "S 2(X3-X4)",
+    EXPECT_EQ(x.shown(), (std::vector<std::string>{"AL1", "H 1", "S 1(X3-X4)", "S 2(X3-X4)",
                                                    "TE1(13-14)", "TE1(A1-A2)"}));
     // The panel's height follows its traces: 6n + 10 mm, the button bar at the bottom.
     EXPECT_NEAR(x.panel->height() / x.panel->pixels_per_mm(), 6 * 6 + 10, 2.5);
@@ -123,13 +123,13 @@ TEST(ChronogramWindow, ShownAtStartSampledAndHiddenAtTheEnd) {
         EXPECT_GE(x.panel->model().marks().size(), before + 2);
     };
     click(r.s1);
-    EXPECT_EQ(x.level("H 1(X1-X2)"), 1);
+    EXPECT_EQ(x.level("H 1"), 1);
     EXPECT_EQ(x.level("TE1(13-14)"), 1);
     EXPECT_EQ(x.level("TE1(A1-A2)"), 0);
     click(r.s2);
-    EXPECT_EQ(x.level("H 1(X1-X2)"), 0);
+    EXPECT_EQ(x.level("H 1"), 0);
     click(r.s1);
-    EXPECT_EQ(x.level("H 1(X1-X2)"), 1);
+    EXPECT_EQ(x.level("H 1"), 1);
     if (const char* shots = std::getenv("PELOR_SCREENSHOT_DIR"))
         x.w.grab().save(QString::fromUtf8(shots) + QStringLiteral("/chronogram_impulse_relay.png"));
 
@@ -189,7 +189,7 @@ TEST(ChronogramWindow, MenuAndButtonsChangeTheTraces) {
     ASSERT_TRUE(x.w.open_schematic_file(save(c, x.h, "lampes.sch")));
     x.w.action(QStringLiteral("Simuler"))->trigger();
     ASSERT_EQ(x.panel->model().used(), 9);
-    ASSERT_EQ(x.shown()[1], "H10(X1-X2)");
+    ASSERT_EQ(x.shown()[1], "H10");
 
     // Nine traces: "Ajouter" is disabled, the entries of the traces shown are ticked.
     x.click_name(2);
@@ -199,7 +199,7 @@ TEST(ChronogramWindow, MenuAndButtonsChangeTheTraces) {
     QMenu* add = m->findChild<QMenu*>(QStringLiteral("listajout"));
     EXPECT_FALSE(add->menuAction()->isEnabled());
     QMenu* change = m->findChild<QMenu*>(QStringLiteral("listcomp"));
-    EXPECT_EQ(change->title(), QStringLiteral("Modifier  : H10(X1-X2)"));
+    EXPECT_EQ(change->title(), QStringLiteral("Modifier  : H10"));
     QAction* h1 = change->findChild<QAction*>(QStringLiteral("listcompx(1)"));
     QAction* h10 = change->findChild<QAction*>(QStringLiteral("listcompx(2)"));
     // Candidates in order: H1, H10, H11, H2 ... H9; the first nine are shown.
@@ -209,20 +209,20 @@ TEST(ChronogramWindow, MenuAndButtonsChangeTheTraces) {
     EXPECT_TRUE(!h10->isChecked() && h10->isEnabled()); // the selected trace's own entry
     EXPECT_TRUE(!h8->isChecked() && h8->isEnabled());
     h8->trigger(); // H8 in place of H10
-    EXPECT_EQ(x.shown()[1], "H8(X1-X2)");
+    EXPECT_EQ(x.shown()[1], "H8");
     EXPECT_TRUE(x.panel->model().marks().empty()); // the picture starts again
 
     // "Supprimer" on slot 1, then "Ajouter" H10 back on top.
     x.click_name(1);
     x.menu()->findChild<QAction*>(QStringLiteral("listsupp"))->trigger();
     EXPECT_EQ(x.panel->model().used(), 8);
-    EXPECT_EQ(x.shown()[0], "H8(X1-X2)");
+    EXPECT_EQ(x.shown()[0], "H8");
     x.click_name(1);
     add = x.menu()->findChild<QMenu*>(QStringLiteral("listajout"));
     EXPECT_TRUE(add->menuAction()->isEnabled());
     add->findChild<QAction*>(QStringLiteral("listajoutx(2)"))->trigger();
-    EXPECT_EQ(x.shown()[0], "H10(X1-X2)");
-    EXPECT_EQ(x.shown()[1], "H8(X1-X2)");
+    EXPECT_EQ(x.shown()[0], "H10");
+    EXPECT_EQ(x.shown()[1], "H8");
 
     // Remove drops the last trace, Add offers the list for the slot after the last.
     QTest::mouseClick(x.panel->findChild<QPushButton*>(QStringLiteral("Command2(1)")),
@@ -232,7 +232,7 @@ TEST(ChronogramWindow, MenuAndButtonsChangeTheTraces) {
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(x.panel->selected_slot(), 9);
     list->findChild<QAction*>(QStringLiteral("listcompx(1)"))->trigger(); // H1
-    EXPECT_EQ(x.shown().back(), "H1(X1-X2)");
+    EXPECT_EQ(x.shown().back(), "H1");
     EXPECT_EQ(x.panel->add_trace(QPoint(0, 0)), nullptr); // nine again
 
     // The last trace stays.
@@ -276,7 +276,7 @@ TEST(ChronogramWindow, TracesFollowTheirSchematic) {
     x.click_name(1);
     x.menu()->findChild<QAction*>(QStringLiteral("listsupp"))->trigger(); // AL1 goes
     const std::vector<std::string> chosen = x.shown();
-    ASSERT_EQ(chosen.front(), "H 1(X1-X2)");
+    ASSERT_EQ(chosen.front(), "H 1");
     x.w.action(QStringLiteral("Simuler"))->trigger();
 
     // "Nouveau" starts without traces; coming back brings the chosen ones.

@@ -68,7 +68,7 @@ std::vector<symbol_definition> test_table() {
     d.terminal_labels[3] = "X3";
     d.terminal_labels[4] = "X4";
     d.params[param_name_x] = -2;
-    d.params[param_name_y] = -5;
+    d.params[param_name_y] = -7;
     return {d};
 }
 
@@ -76,9 +76,10 @@ TEST(QtSurface, SymbolLinesLandOnTheirWorldPointsAtEveryZoom) {
     const auto table = test_table();
     for (double ppu : {6.0, 15.0}) {
         for (int orien : {0, 1}) {
+            // Rank 100: no terminal labels, which stand right beside the wire.
             const QImage img = render(20, 20, ppu, [&](Surface& s) {
                 symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, orien, "", 0,
-                        0, 0);
+                        100, 0);
             });
             // Horizontal: the wire runs at x = 11 from y = 7 to 9 and 11 to 13.
             // Vertical, by the quarter turn: at y = 11 from x = 13 to 11 and 9 to 7.
@@ -166,15 +167,15 @@ TEST(QtSurface, TextKeepsItsProportionToTheDrawing) {
         const QImage img = render(20, 20, ppu, [&](Surface& s) {
             symbole(s, symbole_view::canvas(150), table, 0, 10, 10, colour_black, 0, "KA12", 0, 100,
                     0);
-            s.set_font(font_spec{"Small Fonts", 5.25 * millimetres_per_point / 1.5});
+            s.set_font(font_spec{"Small Fonts", canvas_text_ems(150).name});
             widths[i] = s.text_width("-KA12");
         });
-        // The name is centred on x + params 1 = 8, its top at y + params 2 = 5.
-        boxes[i] = ink_box(img, 2, 4, 14, 6.4, ppu);
+        // The name is centred on x + params 1 = 8, its top at y + params 2 = 3.
+        boxes[i] = ink_box(img, 2, 2, 14, 5.6, ppu);
         ASSERT_FALSE(boxes[i].isEmpty()) << ppu;
         const double centre = (boxes[i].left() + boxes[i].right() + 1) / 2.0 / ppu;
         EXPECT_NEAR(centre, 8, 0.4) << ppu;
-        EXPECT_GE(boxes[i].top() / ppu, 4.9) << ppu;
+        EXPECT_GE(boxes[i].top() / ppu, 2.9) << ppu;
     }
     // World metrics do not depend on the device; pixels double with the zoom.
     EXPECT_DOUBLE_EQ(widths[0], widths[1]);

@@ -1,19 +1,25 @@
 #include "ui/editor/canvas_painter.h"
 
+#include "common/codepage.h"
 #include "editor/routing.h"
 #include "editor/schematic_drawing.h"
 #include "symbols/symbole.h"
-
 #include "ui/common/qt_surface.h"
-#include <algorithm>
+#include "ui/editor/equipotential_labels.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <limits>
 
 namespace pelor {
 
 namespace {
+
+// The background patch under a functional name reaches this far beyond its text.
+constexpr double name_margin = 0.15;
 
 // The dotted grid: vertical lines across the visible columns (gaps included), and the
 // horizontal lines of each folio.
@@ -34,28 +40,15 @@ void paint_grid(QtSurface& surface, const canvas_view& view) {
     surface.set_line_style(line_style::solid);
 }
 
-// A canvas font of `points` at a zoom: "Arial" from 8 points, "Small Fonts" below, sized in
-// world units.
-font_spec zoom_font(double points, int zoom) {
-    return font_spec{points >= 8 ? "Arial" : "Small Fonts",
-                     points * millimetres_per_point * 100.0 / zoom};
+// A canvas font of `em` world units at a zoom: "Arial" when the zoom's symbol size is 8
+// points or more, "Small Fonts" below.
+font_spec zoom_font(double em, int zoom) {
+    const auto sizes = font_sizes_for_zoom(zoom);
+    return font_spec{sizes && sizes->symbol >= 8 ? "Arial" : "Small Fonts", em};
 }
 
-// The equipotential number beside a conductor's longest segment, in the symbol font of
-// the zoom; black conductors show it in magenta.
-void equipotential_label(QtSurface& surface, const conductor& c, rgb_colour colour,
-                         const canvas_view& view, const canvas_options& options) {
-    if (!options.equipotentials || options.zoom == 100 || c.equipotential == 0) return;
-    const auto sizes = font_sizes_for_zoom(options.zoom);
-    if (!sizes) return;
-    const world_rect area{view.left(), view.top(), view.left() + view.width(),
-                          view.top() + view.height()};
-    draw_equipotential_label(surface, c, zoom_font(sizes->symbol, options.zoom),
-                             colour == colour_black ? rgb(255, 0, 255) : colour, area);
-}
-
-void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view,
-                      const canvas_options& options) {
+// The conductors' lines (their numbers come later, once everything else is in place).
+void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view) {
     for (int i = 1; i <= s.conductor_count && i <= max_conductor; ++i) {
         const conductor& c = s.conductor_table[i];
         if (c.start_instance == 0) continue;
@@ -73,7 +66,6 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
             y0 > view.top() + view.height())
             continue;
         surface.polyline(xy.data(), 6, colour);
-        equipotential_label(surface, c, colour, view, options);
     }
 }
 
@@ -101,6 +93,173 @@ const std::vector<world_point>& cached_junction_dots(const schematic& s) {
     return dots;
 }
 
+// Where every equipotential number goes. Placing them looks at the whole schematic, so the
+// places are kept from one paint to the next while conductors, components and the zoom
+// stay the same.
+struct label_layer {
+    std::vector<std::optional<placed_label>> places;
+    std::vector<std::string> texts;
+};
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    return (h ^ v) * 1099511628211ull;
+}
+
+std::uint64_t float_bits(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, 4);
+    return bits;
+}
+
+// Records where a component's drawing and texts go, measured as the canvas measures them.
+class room_recorder : public Surface {
+  public:
+    room_recorder(QtSurface& metrics, double cx, double cy) : metrics_(metrics), cx_(cx), cy_(cy) {}
+
+    void line(double x1, double y1, double x2, double y2, rgb_colour) override {
+        take(x1, y1);
+        take(x2, y2);
+    }
+    void rectangle(double x1, double y1, double x2, double y2, rgb_colour,
+                   std::optional<rgb_colour>) override {
+        take(x1, y1);
+        take(x2, y2);
+    }
+    void fill_rectangle(double, double, double, double, rgb_colour) override {}
+    void arc(double cx, double cy, double r, double, double, rgb_colour,
+             std::optional<rgb_colour>) override {
+        take(cx - std::fabs(r), cy - std::fabs(r));
+        take(cx + std::fabs(r), cy + std::fabs(r));
+    }
+    void set_font(const font_spec& f) override { metrics_.set_font(f); }
+    font_spec font() const override { return metrics_.font(); }
+    double text_width(std::string_view t) const override { return metrics_.text_width(t); }
+    double text_height(std::string_view t) const override { return metrics_.text_height(t); }
+    void text(double x, double y, std::string_view t, rgb_colour, int rotation) override {
+        const double w = text_width(t), h = text_height(t);
+        if (!std::isfinite(x) || !std::isfinite(y)) return;
+        texts.push_back(rotation == 90 ? label_rect{x, y - w, x + h, y}
+                                       : label_rect{x, y, x + w, y + h});
+    }
+    void set_line_width(int) override {}
+    void set_line_style(line_style) override {}
+
+    // The drawing within its cell (what reaches out of it is conductor stubs), at least the
+    // square of the connection points.
+    label_rect drawing{};
+    std::vector<label_rect> texts;
+
+  private:
+    void take(double x, double y) {
+        if (!std::isfinite(x) || !std::isfinite(y) || std::fabs(x - cx_) > 5 ||
+            std::fabs(y - cy_) > 5)
+            return;
+        drawing = {std::min(drawing.x1, x), std::min(drawing.y1, y), std::max(drawing.x2, x),
+                   std::max(drawing.y2, y)};
+    }
+    QtSurface& metrics_;
+    double cx_, cy_;
+};
+
+// What a component keeps clear of equipotential numbers: its drawing at rest and every
+// text it shows (functional name, terminal numbers, symbol texts).
+void component_room(QtSurface& surface, const symbole_view& sv,
+                    std::span<const symbol_definition> table, const cell& c, int folio, int col,
+                    int row, std::vector<label_rect>& out) {
+    const double x = cell_size * col + 5.0, y = cell_size * row + 5.0;
+    const double cx = folio_pitch * folio + x;
+    room_recorder r(surface, cx, y);
+    r.drawing = {cx - 3, y - 3, cx + 3, y + 3};
+    symbole(r, sv, table, c.symbol, x, y, colour_black, c.orientation, c.functional_name, 0, c.rank,
+            folio);
+    out.push_back(r.drawing);
+    out.insert(out.end(), r.texts.begin(), r.texts.end());
+}
+
+const label_layer& equipotential_places(QtSurface& surface, const schematic& s,
+                                        std::span<const symbol_definition> table,
+                                        const symbole_view& sv, const font_spec& font) {
+    thread_local std::uint64_t last_hash = 0;
+    thread_local bool valid = false;
+    thread_local label_layer layer;
+    std::uint64_t h = 1469598103934665603ull;
+    const int count = std::clamp(s.conductor_count, 0, max_conductor);
+    for (int i = 0; i <= count; ++i)
+        for (int k = 0; k < 20; ++k)
+            h = mix(h, float_bits(s.conductor_table[i].column(k)));
+    h = mix(h, static_cast<std::uint64_t>(count));
+    for (int f = 0; f < 3; ++f)
+        for (int col = 0; col < edit_columns; ++col)
+            for (int row = 0; row < edit_rows; ++row) {
+                const cell& c = s.cell_grid[f][col][row];
+                h = mix(h, static_cast<std::uint64_t>(c.symbol + 1));
+                if (c.symbol < 0) continue;
+                h = mix(h, static_cast<std::uint64_t>(c.orientation));
+                h = mix(h, static_cast<std::uint64_t>(c.rank));
+                h = mix(h, std::hash<std::string>{}(c.functional_name));
+            }
+    h = mix(h, float_bits(static_cast<float>(font.size)));
+    h = mix(h, sv.terminal_numbers ? 1u : 0u);
+    h = mix(h, reinterpret_cast<std::uintptr_t>(table.data()));
+    if (valid && h == last_hash) return layer;
+
+    std::vector<label_rect> room;
+    symbole_view everywhere = sv; // names anywhere on the folios, not only those in view
+    everywhere.visible_left = -std::numeric_limits<double>::infinity();
+    everywhere.visible_width = std::numeric_limits<double>::infinity();
+    for (int f = 0; f < 3; ++f)
+        for (int col = 0; col < edit_columns; ++col)
+            for (int row = 0; row < edit_rows; ++row) {
+                const cell& c = s.cell_grid[f][col][row];
+                if (c.symbol >= 0 && static_cast<std::size_t>(c.symbol) < table.size())
+                    component_room(surface, everywhere, table, c, f, col, row, room);
+            }
+    surface.set_font(font);
+    std::vector<conductor_path> paths;
+    layer.texts.clear();
+    for (int i = 1; i <= count; ++i) {
+        const conductor& c = s.conductor_table[i];
+        conductor_path p;
+        const route_xy xy = conductor_route(c);
+        std::copy(xy.begin(), xy.end(), p.vertices.begin());
+        const double number = c.start_instance == 0 ? 0 : c.equipotential;
+        p.equipotential =
+            std::isfinite(number) && std::fabs(number) < 1e6 ? static_cast<int>(number) : 0;
+        std::string text = p.equipotential ? std::to_string(p.equipotential) : std::string();
+        if (!text.empty()) {
+            p.text_width = surface.text_width(text);
+            p.text_height = surface.text_height(text);
+        }
+        if (c.start_instance == 0) p.vertices.fill(0); // a free row draws nothing
+        paths.push_back(p);
+        layer.texts.push_back(std::move(text));
+    }
+    layer.places = place_equipotential_labels(paths, room);
+    last_hash = h;
+    valid = true;
+    return layer;
+}
+
+// The equipotential numbers, in their conductor's colour (magenta for black).
+void paint_equipotential_labels(QtSurface& surface, const schematic& s,
+                                std::span<const symbol_definition> table, const symbole_view& sv,
+                                const canvas_view& view, const canvas_options& options) {
+    if (!options.equipotentials || options.zoom == 100) return;
+    const font_spec font = zoom_font(canvas_text_ems(options.zoom).name, options.zoom);
+    const label_layer& layer = equipotential_places(surface, s, table, sv, font);
+    surface.set_font(font);
+    const label_rect shown{view.left(), view.top(), view.left() + view.width(),
+                           view.top() + view.height()};
+    for (std::size_t i = 0; i < layer.places.size(); ++i) {
+        const auto& p = layer.places[i];
+        if (!p || !p->box.overlaps(shown)) continue;
+        const conductor& c = s.conductor_table[static_cast<int>(i) + 1];
+        const auto colour = static_cast<rgb_colour>(std::clamp(c.colour, 0.0f, 16777215.0f));
+        surface.text(p->x, p->y, layer.texts[i], colour == colour_black ? rgb(255, 0, 255) : colour,
+                     p->rotation);
+    }
+}
+
 } // namespace
 
 void paint_schematic(QPainter& painter, const schematic& s,
@@ -121,27 +280,46 @@ void paint_schematic(QPainter& painter, const schematic& s,
     sv.visible_left = view.left();
     sv.visible_width = view.width();
     const auto range = view.visible();
-    // The terminal font of the zoom, for the numbers of terminal strips and terminal
-    // components; none at 100 %.
-    const auto sizes = font_sizes_for_zoom(options.zoom);
-    const bool terminal_font = options.terminal_numbers && sizes.has_value() && options.zoom != 100;
-    font_spec terminal_spec;
-    if (terminal_font) terminal_spec = zoom_font(sizes->terminal, options.zoom);
-    for (int f = range.first_folio; f <= range.last_folio; ++f)
-        for (int col = range.first_column[f]; col < range.end_column[f]; ++col)
-            for (int row = range.first_row; row <= range.last_row; ++row) {
-                const cell& c = s.cell_grid[f][col][row];
-                if (c.symbol < 0) continue;
-                const int state = c.instance >= 0 && c.instance <= max_instance
-                                      ? s.instance_table[c.instance][0]
-                                      : 0;
-                // Centre within the folio; symbole adds the folio offset on the canvas.
-                symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
-                        colour_black, c.orientation, c.functional_name, state, c.rank, f);
-                if (terminal_font)
-                    draw_terminal_numbers(surface, s, {f, col, row}, terminal_spec, colour_black);
-            }
-    paint_conductors(surface, s, view, options);
+    const auto each_component = [&](auto&& paint) {
+        for (int f = range.first_folio; f <= range.last_folio; ++f)
+            for (int col = range.first_column[f]; col < range.end_column[f]; ++col)
+                for (int row = range.first_row; row <= range.last_row; ++row) {
+                    const cell& c = s.cell_grid[f][col][row];
+                    if (c.symbol >= 0) paint(c, f, col, row);
+                }
+    };
+    // Centres within the folio; symbole adds the folio offset on the canvas.
+    const auto draw = [&](const cell& c, int f, int col, int row) {
+        const int state =
+            c.instance >= 0 && c.instance <= max_instance ? s.instance_table[c.instance][0] : 0;
+        symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
+                colour_black, c.orientation, c.functional_name, state, c.rank, f);
+    };
+
+    // Conductors first, so that components are drawn over them and that a conductor routed
+    // through a functional name's place passes under the name's patch of background.
+    paint_conductors(surface, s, view);
+    const QColor bg = options.background;
+    const rgb_colour ground = rgb(bg.red(), bg.green(), bg.blue());
+    each_component([&](const cell& c, int f, int col, int row) {
+        if (const auto n =
+                functional_name_box(surface, sv, table, c.symbol, cell_size * col + 5.0,
+                                    cell_size * row + 5.0, c.orientation, c.functional_name, f))
+            surface.fill_rectangle(n->x1 - name_margin, n->y1, n->x2 + name_margin, n->y2, ground);
+    });
+    sv.half = symbole_half::graphics;
+    each_component(draw);
+    sv.half = symbole_half::texts;
+    // The terminal font of the zoom, for the numbers of terminal strips.
+    const bool strip_numbers =
+        options.terminal_numbers && font_sizes_for_zoom(options.zoom) && options.zoom != 100;
+    const font_spec terminal_spec = zoom_font(sv.ems.small, options.zoom);
+    each_component([&](const cell& c, int f, int col, int row) {
+        draw(c, f, col, row);
+        if (strip_numbers)
+            draw_terminal_numbers(surface, s, {f, col, row}, terminal_spec, colour_black);
+    });
+    paint_equipotential_labels(surface, s, table, sv, view, options);
     // Junction dots where conductors of one equipotential divide, when asked for.
     if (options.junction_dots)
         draw_junction_dots(
