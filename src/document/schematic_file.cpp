@@ -3,10 +3,11 @@
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
+#include "common/file_set.h"
 #include "common/numerics.h"
 
+#include <algorithm>
 #include <cmath>
-#include <random>
 
 namespace pelor {
 
@@ -258,11 +259,6 @@ std::string stored_name(std::string t) {
     return trim(t);
 }
 
-// Count of records of a side file: its length over the record length, rounded to the
-// nearest whole number.
-std::int64_t side_record_count(const record_file& f) {
-    return vb_cint(static_cast<double>(f.size_in_bytes()) / static_cast<double>(f.record_length()));
-}
 
 } // namespace
 
@@ -418,30 +414,9 @@ family_image encode_family(schematic& s) {
     return img;
 }
 
-namespace {
-
-fs::path beside(const fs::path& target, const char* tag) {
-    static thread_local std::mt19937 rng{std::random_device{}()};
-    return target.parent_path() /
-           (target.filename().string() + "." + tag + std::to_string(rng() % 1000000));
-}
-
-void remove_quietly(const fs::path& p) {
-    std::error_code ec;
-    fs::remove(p, ec);
-}
-
-} // namespace
-
 void write_family(const fs::path& main, family_kind kind, const family_image& image) {
-    struct step {
-        fs::path target;
-        std::optional<bytes> data; // none: the file must go
-        fs::path fresh;            // the new content, written beside the target
-        fs::path old;              // the previous file, moved aside
-    };
-    std::vector<step> steps;
-    steps.push_back({main, image.main, {}, {}});
+    std::vector<file_change> changes;
+    changes.push_back({main, image.main});
     for (int i = 0; i < side_file_count; ++i) {
         const fs::path target = side_file_path(main, static_cast<side_file>(i), kind);
         const auto& spec = side_file_specs()[i];
@@ -451,113 +426,83 @@ void write_family(const fs::path& main, family_kind kind, const family_image& im
              (kind == family_kind::exo ? spec.exo_suffix : spec.sch_suffix));
         if (image.sides[i]) {
             // An existing file in another letter case is replaced by the suffix as written.
-            if (target != wanted) steps.push_back({target, std::nullopt, {}, {}});
-            steps.push_back({wanted, image.sides[i], {}, {}});
+            if (target != wanted) changes.push_back({target, std::nullopt});
+            changes.push_back({wanted, image.sides[i]});
         } else {
-            steps.push_back({target, std::nullopt, {}, {}});
+            changes.push_back({target, std::nullopt});
         }
     }
-
-    // A folder where a file of the family should be is not replaced.
-    for (const auto& s : steps) {
-        std::error_code ec;
-        if (fs::is_directory(s.target, ec))
-            throw file_error(err_permission_denied, s.target,
-                             s.target.string() + " : un dossier porte ce nom.");
-    }
-
-    // 1. Write every new file beside its target.
-    try {
-        for (auto& s : steps) {
-            if (!s.data) continue;
-            s.fresh = beside(s.target, "~nouveau");
-            write_file_atomic(s.fresh, *s.data);
-        }
-    } catch (...) {
-        for (auto& s : steps)
-            if (!s.fresh.empty()) remove_quietly(s.fresh);
-        throw;
-    }
-
-    // 2. Move the previous files aside, put the new ones in place; undo on failure.
-    std::size_t done = 0;
-    try {
-        for (; done < steps.size(); ++done) {
-            step& s = steps[done];
-            std::error_code ec;
-            if (fs::exists(s.target, ec)) {
-                s.old = beside(s.target, "~ancien");
-                fs::rename(s.target, s.old, ec);
-                if (ec) {
-                    s.old.clear();
-                    throw_file_error(s.target, ec);
-                }
-            }
-            if (s.data) {
-                fs::rename(s.fresh, s.target, ec);
-                if (ec) throw_file_error(s.target, ec);
-                s.fresh.clear();
-            }
-        }
-    } catch (...) {
-        for (std::size_t i = 0; i <= done && i < steps.size(); ++i) {
-            step& s = steps[i];
-            if (!s.fresh.empty()) remove_quietly(s.fresh);
-            if (!s.old.empty()) {
-                std::error_code ec;
-                if (s.data) fs::remove(s.target, ec);
-                fs::rename(s.old, s.target, ec);
-            }
-        }
-        for (auto& s : steps)
-            if (!s.fresh.empty()) remove_quietly(s.fresh);
-        throw;
-    }
-
-    // 3. Everything is in place: the previous files can go.
-    for (auto& s : steps)
-        if (!s.old.empty()) remove_quietly(s.old);
+    replace_files(changes);
 }
 
 void save_schematic(const fs::path& main, schematic& s) {
     write_family(main, family_of(main), encode_family(s));
 }
 
-schematic read_schematic(const fs::path& main, read_report& report) {
-    const record_file mainf = record_file::load(main, document_record_length);
-    if (mainf.size_in_bytes() == 0)
+family_image load_family(const fs::path& main, family_kind kind, read_report& report) {
+    family_image img;
+    img.main = read_whole_file(main);
+    if (img.main.empty())
         throw file_error(err_input_past_end, main, main.string() + " : le fichier est vide.");
+    for (int i = 0; i < side_file_count; ++i) {
+        const fs::path p = side_file_path(main, static_cast<side_file>(i), kind);
+        std::error_code ec;
+        if (!fs::exists(p, ec)) continue;
+        try {
+            img.sides[i] = read_whole_file(p);
+        } catch (const file_error& e) {
+            report.errors.push_back({p, e.code()});
+        }
+    }
+    return img;
+}
+
+namespace {
+
+// Count of records of a side file: its length over the record length, rounded to the
+// nearest whole number.
+std::int64_t side_record_count(const bytes& data, std::size_t record_length) {
+    return vb_cint(static_cast<double>(data.size()) / static_cast<double>(record_length));
+}
+
+// Record k (from 1) of a file's bytes; the part past the end reads as zeros.
+record_reader record_of(const bytes& data, std::size_t record_length, std::int64_t k) {
+    const std::size_t from = static_cast<std::size_t>(k - 1) * record_length;
+    bytes rec(record_length, 0);
+    if (from < data.size())
+        std::copy_n(data.begin() + static_cast<std::ptrdiff_t>(from),
+                    std::min(record_length, data.size() - from), rec.begin());
+    return record_reader(std::move(rec));
+}
+
+} // namespace
+
+schematic decode_family(const family_image& image, read_report& report) {
     schematic s;
-    decode_document_record(mainf.read(1), s, report);
-    if (mainf.size_in_bytes() < document_record_length) {
+    bytes record(document_record_length, 0);
+    std::copy_n(image.main.begin(), std::min(image.main.size(), document_record_length),
+                record.begin());
+    decode_document_record(record, s, report);
+    if (image.main.size() < document_record_length) {
         // A cut file: what lies past its end is not a drawing, whatever zeros read as.
-        report.dropped.push_back("fichier tronqué : " + std::to_string(mainf.size_in_bytes()) +
+        report.dropped.push_back("fichier tronqué : " + std::to_string(image.main.size()) +
                                  " octets sur " + std::to_string(document_record_length));
         for (int f = 0; f < folio_count; ++f)
             for (int c = 0; c < grid_columns; ++c)
                 for (int row = 0; row < grid_rows; ++row)
-                    if (off_cells + cell_length * (cell_entry(f, c, row) + 1) >
-                        mainf.size_in_bytes())
+                    if (off_cells + cell_length * (cell_entry(f, c, row) + 1) > image.main.size())
                         s.cell_grid[f][c][row] = cell{};
     }
 
-    const family_kind kind = family_of(main);
-    auto side = [&](side_file which) -> std::optional<record_file> {
-        const fs::path p = side_file_path(main, which, kind);
-        std::error_code ec;
-        if (!fs::exists(p, ec)) return std::nullopt;
-        try {
-            return record_file::load(p, side_file_specs()[which].record_length);
-        } catch (const file_error& e) {
-            report.errors.push_back({p, e.code()});
-            return std::nullopt;
-        }
+    auto side = [&](side_file which) -> const bytes* {
+        return image.sides[which] ? &*image.sides[which] : nullptr;
     };
+    auto length = [](side_file which) { return side_file_specs()[which].record_length; };
 
-    if (auto f = side(side_black_boxes)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_black_boxes)) {
+        const auto n = side_record_count(*f, length(side_black_boxes));
         for (std::int64_t k = 1; k <= n; ++k) {
-            record_reader r(f->read(k));
+            record_reader r = record_of(*f, length(side_black_boxes), k);
             const int col = r.i16(), row = r.i16(), folio = r.i16();
             if (folio < 0 || folio >= folio_count || col < 0 || col >= grid_columns || row < 0 ||
                 row >= grid_rows) {
@@ -568,35 +513,36 @@ schematic read_schematic(const fs::path& main, read_report& report) {
             s.black_box_grid[folio][col][row] = read_black_box(r);
         }
     }
-    if (auto f = side(side_cables)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_cables)) {
+        const auto n = side_record_count(*f, length(side_cables));
         s.cable_table.clear();
         for (std::int64_t k = 1; k <= n; ++k)
-            s.cable_table.push_back(decode_cable(record_reader(f->read(k))));
+            s.cable_table.push_back(decode_cable(record_of(*f, length(side_cables), k)));
         if (s.cable_table.empty()) s.cable_table.resize(1);
     }
-    if (auto f = side(side_texts)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_texts)) {
+        const auto n = side_record_count(*f, length(side_texts));
         s.text_table.clear();
         for (std::int64_t k = 1; k <= n; ++k) {
-            s.text_table.push_back(decode_text(record_reader(f->read(k))));
+            s.text_table.push_back(decode_text(record_of(*f, length(side_texts), k)));
             check_text(s.text_table.back(), s.text_table.size() - 1, report);
         }
         if (s.text_table.empty()) s.text_table.resize(1);
         s.text_backup = s.text_table;
     }
-    if (auto f = side(side_rectangles)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_rectangles)) {
+        const auto n = side_record_count(*f, length(side_rectangles));
         s.rectangle_table.clear();
         for (std::int64_t k = 1; k <= n; ++k) {
-            s.rectangle_table.push_back(decode_rectangle(record_reader(f->read(k))));
+            s.rectangle_table.push_back(
+                decode_rectangle(record_of(*f, length(side_rectangles), k)));
             check_rectangle(s.rectangle_table.back(), s.rectangle_table.size() - 1, report);
         }
         if (s.rectangle_table.size() < 2) s.rectangle_table.resize(2);
         s.rectangle_state = s.rectangle_table;
     }
-    if (auto f = side(side_conductors)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_conductors)) {
+        const auto n = side_record_count(*f, length(side_conductors));
         for (std::int64_t k = 1; k <= n; ++k) {
             const std::int64_t number = 99 + k;
             if (number > max_conductor) {
@@ -604,7 +550,7 @@ schematic read_schematic(const fs::path& main, read_report& report) {
                                          " ignorés");
                 break;
             }
-            conductor c = decode_conductor(record_reader(f->read(k)));
+            conductor c = decode_conductor(record_of(*f, length(side_conductors), k));
             if (!conductor_usable(c)) {
                 report.dropped.push_back("conducteur " + std::to_string(number) +
                                          " illisible, ignoré");
@@ -613,16 +559,20 @@ schematic read_schematic(const fs::path& main, read_report& report) {
             s.conductor_table[number] = c;
         }
     }
-    if (auto f = side(side_names)) {
-        const auto n = side_record_count(*f);
+    if (const bytes* f = side(side_names)) {
+        const auto n = side_record_count(*f, length(side_names));
         // One more record than counted: reading past the end gives a blank name.
         for (std::int64_t k = 1; k <= n + 1 && 100 + k < functional_name_count; ++k) {
-            record_reader r(f->read(k));
+            record_reader r = record_of(*f, length(side_names), k);
             s.functional_names[100 + k] = stored_name(r.text(30));
         }
     }
     compact_conductors(s);
     return s;
+}
+
+schematic read_schematic(const fs::path& main, read_report& report) {
+    return decode_family(load_family(main, family_of(main), report), report);
 }
 
 } // namespace pelor

@@ -75,6 +75,16 @@ struct read_report {
     std::vector<std::string> dropped; // one line per dropped or clamped value, in French
 };
 
+// The family as stored beside `main`: the main file and the side files that exist. A side
+// file that exists but cannot be read is reported and left out. Throws file_error when the
+// main file cannot be read or is empty.
+family_image load_family(const std::filesystem::path& main, family_kind kind, read_report& report);
+
+// The live tables from a family's bytes, checked as reading a file checks them: cells are
+// those of the record (custom symbols not yet matched), conductors 100 and above come from
+// the LIG part, names are trimmed, the conductors are compacted.
+schematic decode_family(const family_image& image, read_report& report);
+
 // Reads a family into a fresh schematic. The cells are those of the record (custom symbols
 // not yet matched), conductors 100 and above come from the LIG file, names are trimmed.
 // Missing side files are skipped. Throws file_error when the main file cannot be read.
