@@ -15,13 +15,13 @@
 #include "common/record_file.h"
 #include "document/course.h"
 #include "document/exercise_collection.h"
+#include "document/macro_table.h"
 #include "document/schematic_json.h"
 #include "teaching/scenario.h"
-#include "document/macro_table.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>

@@ -160,8 +160,8 @@ int put(const cli_context& ctx, const std::vector<std::string>& args) {
         std::cerr << "L'exercice doit avoir un titre (--title, ou le titre du cartouche).\n";
         return 1;
     }
-    for (auto [text, limit, what] : {std::tuple{&s.title.title, 50u, "titre"},
-                                     std::tuple{&s.title.comments, 1024u, "énoncé"}})
+    for (auto [text, limit, what] :
+         {std::tuple{&s.title.title, 50u, "titre"}, std::tuple{&s.title.comments, 1024u, "énoncé"}})
         if (utf8_length(trim(*text)) > limit) {
             std::cerr << "Le " << what << " dépasse " << limit << " caractères.\n";
             return 1;
@@ -200,8 +200,9 @@ const cli_registrar exercises_reg{{"exercises", "exercises DOSSIER_DU_COURS [--j
                                    "liste les exercices d'un cours : numéros, titres, énoncés",
                                    exercises}};
 const cli_registrar exercise_reg{
-    {"exercise", "exercise put DOSSIER_DU_COURS N FICHIER [--title T] [--statement S] | delete "
-                 "DOSSIER_DU_COURS N",
+    {"exercise",
+     "exercise put DOSSIER_DU_COURS N FICHIER [--title T] [--statement S] | delete "
+     "DOSSIER_DU_COURS N",
      "enregistre un schéma comme exercice N d'un cours, ou supprime l'exercice N", exercise}};
 
 } // namespace

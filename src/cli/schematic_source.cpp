@@ -42,8 +42,8 @@ schematic read_source(const schematic_source& source, std::vector<symbol_definit
     if (is_json_file(source.path)) {
         const bytes text = read_whole_file(source.path);
         try {
-            return read_schematic_json(std::string_view(
-                reinterpret_cast<const char*>(text.data()), text.size()));
+            return read_schematic_json(
+                std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         } catch (const json_error& e) {
             throw json_error(source.path.string() + " : " + e.what());
         }

@@ -2,8 +2,8 @@
 // a script of operator actions, ticks and sensor settings, and prints the states.
 
 #include "cli/cli_command.h"
-#include "cli/schematic_source.h"
 #include "cli/json_writer.h"
+#include "cli/schematic_source.h"
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
@@ -292,7 +292,8 @@ int simulate(const cli_context& ctx) {
 }
 
 const cli_registrar simulate_reg{
-    {"simulate", "simulate FICHIER|DOSSIER_DU_COURS --exercise N [--script FICHIER | --do \"ÉTAPES\"] [--json]",
+    {"simulate",
+     "simulate FICHIER|DOSSIER_DU_COURS --exercise N [--script FICHIER | --do \"ÉTAPES\"] [--json]",
      "simule un schéma selon un script d'actions et affiche les états", simulate}};
 
 } // namespace

@@ -284,8 +284,8 @@ long long json_value::as_int(const std::string& where, long long lo, long long h
     if (r.ec != std::errc() || r.ptr != text_.data() + text_.size())
         throw json_error(where + " : nombre entier attendu, trouvé " + text_);
     if (v < lo || v > hi)
-        throw json_error(where + " : " + text_ + " hors des limites " + std::to_string(lo) +
-                         " à " + std::to_string(hi));
+        throw json_error(where + " : " + text_ + " hors des limites " + std::to_string(lo) + " à " +
+                         std::to_string(hi));
     return v;
 }
 

@@ -59,11 +59,11 @@ void check_number(int n) {
 }
 
 [[noreturn]] void no_such_exercise(int n, std::size_t count) {
-    throw exercise_error(
-        count == 0 ? "Ce cours ne contient aucun exercice (exercice n° " + std::to_string(n) +
-                         " demandé)."
-                   : "Ce cours ne contient pas d'exercice n° " + std::to_string(n) +
-                         " : ses exercices vont de 1 à " + std::to_string(count) + ".");
+    throw exercise_error(count == 0
+                             ? "Ce cours ne contient aucun exercice (exercice n° " +
+                                   std::to_string(n) + " demandé)."
+                             : "Ce cours ne contient pas d'exercice n° " + std::to_string(n) +
+                                   " : ses exercices vont de 1 à " + std::to_string(count) + ".");
 }
 
 } // namespace
@@ -111,14 +111,14 @@ exercise_header decode_exercise_header(std::span<const std::uint8_t> record) {
 }
 
 exercise_header read_exercise_header(const fs::path& course, int n) {
-    const record_file f = record_file::load_or_empty(exercise_header_path(course),
-                                                     exercise_header_length);
+    const record_file f =
+        record_file::load_or_empty(exercise_header_path(course), exercise_header_length);
     return decode_exercise_header(f.read(n));
 }
 
 std::vector<exercise_header> list_exercises(const fs::path& course) {
-    const record_file f = record_file::load_or_empty(exercise_header_path(course),
-                                                     exercise_header_length);
+    const record_file f =
+        record_file::load_or_empty(exercise_header_path(course), exercise_header_length);
     std::vector<exercise_header> out;
     const std::int64_t last = std::min<std::int64_t>(f.record_count(), last_exercise_number);
     for (std::int64_t k = 1; k <= last; ++k) {
@@ -170,9 +170,11 @@ void save_exercise(const fs::path& course, int n, schematic& s,
                              " est verrouillé : il ne peut pas être modifié.");
 
     const family_image img = encode_family(s);
-    record_file main = record_file::load_or_empty(exercise_main_path(course), document_record_length);
+    record_file main =
+        record_file::load_or_empty(exercise_main_path(course), document_record_length);
     main.write(n, img.main);
-    record_file tx = record_file::load_or_empty(exercise_header_path(course), exercise_header_length);
+    record_file tx =
+        record_file::load_or_empty(exercise_header_path(course), exercise_header_length);
     exercise_header h{n, trim(s.title.comments), trim(s.title.title)};
     tx.write(n, encode_exercise_header(h));
     // A new exercise takes the end of the list: the list now ends after it.
@@ -200,7 +202,8 @@ void delete_exercise(const fs::path& course, int n) {
     std::error_code ec;
     const bool has_main = fs::exists(main_path, ec);
     record_file main = record_file::load_or_empty(main_path, document_record_length);
-    record_file tx = record_file::load_or_empty(exercise_header_path(course), exercise_header_length);
+    record_file tx =
+        record_file::load_or_empty(exercise_header_path(course), exercise_header_length);
     std::vector<file_change> changes;
     // Exercises n+1..count move down one number; their files with them.
     for (int i = n; i < count; ++i) {

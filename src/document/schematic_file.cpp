@@ -259,7 +259,6 @@ std::string stored_name(std::string t) {
     return trim(t);
 }
 
-
 } // namespace
 
 const std::array<side_file_spec, side_file_count>& side_file_specs() {

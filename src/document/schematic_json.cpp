@@ -51,7 +51,9 @@ void write_cells(json_writer& j, const schematic& s, const std::vector<symbol_de
             for (int r = 0; r < grid_rows; ++r) {
                 const cell& x = s.cell_grid[f][c][r];
                 const black_box& b = s.black_box_grid[f][c][r];
-                if (x == cell{} && b.empty()) continue;
+                cell bare = x;
+                bare.functional_name = unpadded(x.functional_name);
+                if (bare == cell{} && b.empty()) continue;
                 j.begin_object();
                 j.value("folio", f);
                 j.value("column", c);
@@ -293,7 +295,8 @@ void read_conductor(const json_value& o, const std::string& w, schematic& s) {
                 throw json_error(at_index(w + ".vertices", k) + " : coordonnée hors du folio");
         }
     }
-    if (const json_value* col = optional_member(o, "colour")) c.colour = col->as_float(w + ".colour");
+    if (const json_value* col = optional_member(o, "colour"))
+        c.colour = col->as_float(w + ".colour");
     s.conductor_table[n] = c;
 }
 
@@ -357,7 +360,8 @@ void read_tables(const json_value& doc, schematic& s) {
         if (optional_member(o, "ints")) {
             const auto& v = sized(o, "ints", w, 7);
             for (std::size_t m = 0; m < 7; ++m)
-                q.ints[m] = static_cast<int>(v[m].as_int(at_index(w + ".ints", m), i16_min, i16_max));
+                q.ints[m] =
+                    static_cast<int>(v[m].as_int(at_index(w + ".ints", m), i16_min, i16_max));
         }
         if (s.rectangle_table.size() <= k) s.rectangle_table.resize(k + 1);
         s.rectangle_table[k] = q;
@@ -424,7 +428,8 @@ schematic read_schematic_json(std::string_view text) {
         s.title.title = text_member(*t, "title", "title_block", 50);
         s.title.comments = text_member(*t, "comments", "title_block", 1024);
     }
-    s.author_word = static_cast<std::int16_t>(int_member(doc, "author_word", "", i16_min, i16_max, 0));
+    s.author_word =
+        static_cast<std::int16_t>(int_member(doc, "author_word", "", i16_min, i16_max, 0));
     if (doc.find("reserved")) {
         const auto& r = sized(doc, "reserved", "", s.reserved.size());
         for (std::size_t k = 0; k < r.size(); ++k)

@@ -49,10 +49,8 @@ std::vector<course_node> exercise_tree(const std::vector<course_folder>& courses
             for (std::size_t k = 0; k < headers.size(); ++k)
                 node.exercises.push_back(
                     {static_cast<int>(k + 1), headers[k], trim(headers[k].title), false});
-            node.exercises.push_back({static_cast<int>(headers.size() + 1),
-                                      {},
-                                      messages.message(22),
-                                      true});
+            node.exercises.push_back(
+                {static_cast<int>(headers.size() + 1), {}, messages.message(22), true});
         }
         tree.push_back(std::move(node));
     }

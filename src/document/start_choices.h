@@ -27,19 +27,19 @@ struct start_button {
 start_button free_work_button(const course_folder& course, const message_table& messages);
 
 struct exercise_node {
-    int number = 0;          // record number in the collection
-    exercise_header header;  // as read; header.number 0 for the new-exercise entry
-    std::string text;        // the trimmed title, or message 22 for the new-exercise entry
+    int number = 0;         // record number in the collection
+    exercise_header header; // as read; header.number 0 for the new-exercise entry
+    std::string text;       // the trimmed title, or message 22 for the new-exercise entry
     bool new_entry = false;
 };
 
 struct course_node {
     course_folder course;
-    std::string text;        // kind + " " + name
-    std::string key;         // "r" + the course's position (from 0)
+    std::string text; // kind + " " + name
+    std::string key;  // "r" + the course's position (from 0)
     bool offers_exercises = false;
     std::vector<exercise_node> exercises; // the exercises, then the new-exercise entry
-    std::string error;       // why its exercises could not be read (empty when they could)
+    std::string error; // why its exercises could not be read (empty when they could)
 };
 
 // One root per course folder, in the order of list_courses; under each course that offers

@@ -17,7 +17,8 @@ namespace {
 // conductors past 100, names past 100, the reserved bytes of the record.
 schematic rich() {
     schematic s;
-    s.title = {"Dupont", "  Démarrage étoile-triangle", "Ligne 1\r\nLigne 2 « guillemets »", "Éloïse"};
+    s.title = {"Dupont", "  Démarrage étoile-triangle", "Ligne 1\r\nLigne 2 « guillemets »",
+               "Éloïse"};
     s.author_word = -7;
     s.reserved[3] = 200;
     s.reserved_tail = 12345;
@@ -136,7 +137,8 @@ TEST(SchematicJson, HandWrittenMistakesAreNamed) {
         {"[1, 2]", "objet"},
         {"{\"cells\": [{\"folio\": 0, \"column\": 0, \"row\": 0, \"symbol\": 999}]}",
          "cells[0].symbol"},
-        {"{\"cells\": [{\"folio\": 3, \"column\": 0, \"row\": 0, \"symbol\": 1}]}", "cells[0].folio"},
+        {"{\"cells\": [{\"folio\": 3, \"column\": 0, \"row\": 0, \"symbol\": 1}]}",
+         "cells[0].folio"},
         {"{\"cells\": [{\"folio\": 0, \"column\": 0, \"row\": 0, \"symbol\": \"S1\"}]}",
          "nombre entier"},
         {"{\"cells\": [{\"folio\": 0, \"column\": 0, \"row\": 0, \"symbol\": 1.5}]}", "entier"},
@@ -150,8 +152,7 @@ TEST(SchematicJson, HandWrittenMistakesAreNamed) {
         {"{\"conductors\": [{\"number\": 1, \"end\": [0, 1, 2]}]}", "start"},
         {"{\"conductors\": [{\"number\": 401, \"start\": [0,1,1], \"end\": [0,1,2]}]}",
          "conductors[0].number"},
-        {"{\"texts\": [{\"index\": 1, \"text\": \"a\", \"position\": [0, 1e999]}]}",
-         "position[1]"},
+        {"{\"texts\": [{\"index\": 1, \"text\": \"a\", \"position\": [0, 1e999]}]}", "position[1]"},
         {"{\"cells\": 5}", "liste"},
     };
     for (const auto& c : cases) {
