@@ -30,7 +30,7 @@
 namespace pelor {
 
 Commande::Commande(trazel_context& ctx, QWidget* parent)
-    : QMainWindow(parent), ctx_(ctx), docs_(ctx.state.home) {
+    : QMainWindow(parent), ctx_(ctx), docs_(ctx.state.writable_home()) {
     setObjectName(QStringLiteral("Commande"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     build_widgets();
@@ -109,8 +109,8 @@ void Commande::load() {
     page_colour_ = grey_page_;
 
     // 2. Preferences: the menus' check marks, page colour, zoom, title-block defaults.
-    if (!read_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"), prefs_, doc_.title.name,
-                          doc_.title.first_name))
+    if (!read_preferences(resolve_nocase(ctx_.state.writable_home(), "pelor.ini"), prefs_,
+                          doc_.title.name, doc_.title.first_name))
         status_->setText(QStringLiteral("pelor.ini introuvable : préférences par défaut"));
     apply_preferences();
 
@@ -180,7 +180,8 @@ void Commande::load() {
     clear_cell_grid(doc_.cell_grid);
 
     // 16. The symbol library and the custom library; the library menu is built from it.
-    lib_ = load_trazel_library(ctx_.state.home, ctx_.state.course_directory);
+    lib_ = load_trazel_library(ctx_.state.home, ctx_.state.course_directory,
+                               ctx_.state.writable_home());
     docs_.use_symbol_table(&lib_.table);
     canvas_->picture()->set_source(&doc_, lib_.table);
     palette_->picture()->set_table(lib_.table);
@@ -268,7 +269,7 @@ void Commande::closeEvent(QCloseEvent* event) {
     // 1. Preferences.
     collect_preferences();
     try {
-        write_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"), prefs_);
+        write_preferences(resolve_nocase(ctx_.state.writable_home(), "pelor.ini"), prefs_);
     } catch (const file_error& e) {
         show_file_error(e.code());
     }
@@ -279,7 +280,7 @@ void Commande::closeEvent(QCloseEvent* event) {
         stop_all_timers();
         if (ctx_.splash) ctx_.splash->show_now();
         for (const auto& e : docs_.entries())
-            delete_working_copy(ctx_.state.home, e.number);
+            delete_working_copy(ctx_.state.writable_home(), e.number);
         doc_.title.first_name.clear();
         if (ctx_.splash) ctx_.splash->hide();
         ctx_.state.document_mode = mode_exercise_by_number;
