@@ -3,6 +3,7 @@
 // every state it has.
 
 #include "cli/cli_command.h"
+#include "cli/gui_application.h"
 #include "common/codepage.h"
 #include "common/file_lookup.h"
 #include "symbols/library.h"
@@ -336,14 +337,7 @@ int run_library(const cli_context& ctx) {
         std::cerr << "erreur : --sheet FICHIER.png est demandé\n";
         return 2;
     }
-    std::unique_ptr<QGuiApplication> app;
-    if (!QGuiApplication::instance()) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "trazel-cli";
-        static char* argv[] = {name, nullptr};
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    }
+    const auto app = ensure_gui_application();
     return render(opt, ctx.home);
 }
 

@@ -1,6 +1,7 @@
 // trazel-cli simulate FILE: runs a schematic in simulation without the window, following
 // a script of operator actions, ticks and sensor settings, and prints the states.
 
+#include "cli/chronogram_output.h"
 #include "cli/cli_command.h"
 #include "cli/json_writer.h"
 #include "cli/schematic_source.h"
@@ -12,6 +13,7 @@
 #include "common/user_prompt.h"
 #include "document/custom_symbols.h"
 #include "document/schematic_file.h"
+#include "simulator/chronogram_recording.h"
 #include "simulator/simulation.h"
 #include "symbols/library.h"
 #include "teaching/scenario.h"
@@ -36,6 +38,9 @@ struct options {
     std::optional<fs::path> script;
     std::optional<std::string> inline_steps;
     bool json = false;
+    std::optional<fs::path> chronogram; // --chronogram OUT
+    std::optional<chronogram_format> chronogram_as;
+    std::vector<std::string> traces; // --trace NAME,NAME...
 };
 
 class session {
@@ -43,6 +48,21 @@ class session {
     session(schematic& s, const std::vector<symbol_definition>& table, const message_table& m,
             bool json)
         : s_(s), table_(table), messages_(m), run_(s, table, m), json_(json) {}
+
+    // The traces to record (those the panel would choose when `names` is empty); throws
+    // std::invalid_argument for a name that has no trace.
+    void record_chronogram(const std::vector<std::string>& names) {
+        const std::vector<trace> candidates = trace_candidates(s_, table_);
+        std::vector<trace> chosen;
+        if (names.empty())
+            chosen.assign(candidates.begin(),
+                          candidates.begin() +
+                              std::min<std::size_t>(candidates.size(), max_traces));
+        else
+            chosen = traces_named(candidates, names);
+        recording_.emplace(std::move(chosen));
+    }
+    const std::optional<chronogram_recording>& recording() const { return recording_; }
 
     // Checks every component a step names first, so that a bad script runs nothing; then
     // runs it.
@@ -57,13 +77,14 @@ class session {
         }
         run_.start();
         keep_events();
+        sample();
         for (const scenario_step& st : steps) {
-            if (st.verb() == "show") {
+            if (st.verb() == "show")
                 print();
-            } else {
+            else if (st.verb() == "answer")
                 run_.perform(st);
-                if (st.verb() != "answer") keep_events();
-            }
+            else
+                perform_sampled(st);
         }
         print();
     }
@@ -72,6 +93,44 @@ class session {
     const symbol_definition* symbol(const cell& c) const {
         if (c.symbol < 0 || c.symbol >= static_cast<int>(table_.size())) return nullptr;
         return &table_[c.symbol];
+    }
+
+    // A step, with the chronogram's samples the window would take: after each press and
+    // each release, after each second of a tick, after a sensor's change.
+    void perform_sampled(const scenario_step& st) {
+        const std::string& v = st.verb();
+        auto part = [&](const char* verb, const std::string& count) {
+            scenario_step one = st;
+            one.words[0] = verb;
+            if (!count.empty()) {
+                one.words.resize(2);
+                one.words[1] = count;
+            }
+            run_.perform(one);
+            keep_events();
+        };
+        if (recording_ && v == "click") {
+            part("press", "");
+            sample();
+            part("release", "");
+            sample();
+        } else if (recording_ && v == "tick") {
+            const int n = st.words.size() > 1 ? std::stoi(st.words[1]) : 1;
+            for (int k = 0; k < n; ++k) {
+                part("tick", "1");
+                time_ += 1;
+                sample();
+            }
+        } else {
+            run_.perform(st);
+            keep_events();
+            sample();
+        }
+    }
+
+    // The chronogram's sample of the states now.
+    void sample() {
+        if (recording_ && run_.sim().simulating()) recording_->record(s_, time_);
     }
 
     void keep_events() {
@@ -200,12 +259,23 @@ class session {
     scenario_runner run_;            // unanswered questions: No, the simulation goes on
     std::vector<sim_event> pending_; // events since the last print
     bool json_;
+    std::optional<chronogram_recording> recording_;
+    double time_ = 0; // seconds, one per tick
 };
 
 const char* usage_line =
     "Utilisation : trazel-cli simulate FICHIER|DOSSIER_DU_COURS --exercise N [--home DOSSIER]\n"
-    "              [--script FICHIER | --do "
-    "\"ÉTAPE; ÉTAPE; ...\"] [--json]\n";
+    "              [--script FICHIER | --do \"ÉTAPE; ÉTAPE; ...\"] [--json]\n"
+    "              [--chronogram SORTIE.csv|.svg|.png|.pdf [--trace NOM,NOM...]]\n";
+
+std::vector<std::string> split_list(const std::string& text) {
+    std::vector<std::string> out;
+    std::string piece;
+    std::istringstream in(text);
+    while (std::getline(in, piece, ','))
+        out.push_back(piece);
+    return out;
+}
 
 int simulate(const cli_context& ctx) {
     options opt;
@@ -220,11 +290,17 @@ int simulate(const cli_context& ctx) {
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--json") {
             opt.json = true;
-        } else if ((a[i] == "--home" || a[i] == "--script" || a[i] == "--do") && i + 1 < a.size()) {
+        } else if ((a[i] == "--home" || a[i] == "--script" || a[i] == "--do" ||
+                    a[i] == "--chronogram" || a[i] == "--trace") &&
+                   i + 1 < a.size()) {
             if (a[i] == "--home")
                 opt.home = a[++i];
             else if (a[i] == "--script")
                 opt.script = fs::path(a[++i]);
+            else if (a[i] == "--chronogram")
+                opt.chronogram = fs::path(a[++i]);
+            else if (a[i] == "--trace")
+                opt.traces = split_list(a[++i]);
             else
                 opt.inline_steps = a[++i];
         } else if (opt.file.empty() && !a[i].empty() && a[i][0] != '-') {
@@ -234,9 +310,22 @@ int simulate(const cli_context& ctx) {
             return 2;
         }
     }
-    if (opt.file.empty() || (opt.script && opt.inline_steps)) {
+    if (opt.file.empty() || (opt.script && opt.inline_steps) ||
+        (!opt.traces.empty() && !opt.chronogram)) {
         std::cerr << usage_line;
         return 2;
+    }
+    if (opt.chronogram) {
+        opt.chronogram_as = chronogram_format_of(*opt.chronogram);
+        if (!opt.chronogram_as) {
+            std::cerr << "Chronogramme : extension inconnue (.csv, .svg, .png ou .pdf) : "
+                      << opt.chronogram->string() << "\n";
+            return 2;
+        }
+        if (opt.traces.size() > static_cast<std::size_t>(max_traces)) {
+            std::cerr << "Chronogramme : neuf traces au plus\n";
+            return 2;
+        }
     }
 
     std::vector<scenario_step> steps;
@@ -282,18 +371,39 @@ int simulate(const cli_context& ctx) {
     }
 
     session run(s, lib.table, messages, opt.json);
+    if (opt.chronogram) {
+        try {
+            run.record_chronogram(opt.traces);
+        } catch (const std::invalid_argument& e) {
+            std::cerr << "Chronogramme : " << e.what() << "\n";
+            return 2;
+        }
+        if (run.recording()->traces().empty()) {
+            std::cerr << "Chronogramme : aucun composant à tracer dans ce schéma\n";
+            return 2;
+        }
+    }
     try {
         run.run(steps);
     } catch (const scenario_error& e) {
         std::cerr << e.what() << "\n";
         return 2;
     }
+    if (opt.chronogram) {
+        const std::string error =
+            write_chronogram_output(*opt.chronogram, *opt.chronogram_as, *run.recording());
+        if (!error.empty()) {
+            std::cerr << "Chronogramme : " << error << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 
 const cli_registrar simulate_reg{
     {"simulate",
-     "simulate FICHIER|DOSSIER_DU_COURS --exercise N [--script FICHIER | --do \"ÉTAPES\"] [--json]",
+     "simulate FICHIER|DOSSIER_DU_COURS --exercise N [--script FICHIER | --do \"ÉTAPES\"] "
+     "[--json] [--chronogram SORTIE [--trace NOMS]]",
      "simule un schéma selon un script d'actions et affiche les états", simulate}};
 
 } // namespace

@@ -120,6 +120,13 @@ std::string open_schematics::display_name(const open_entry& e, const message_tab
 bool open_schematics::save_working_copy(schematic& live) {
     try {
         const fs::path p = working_copy_path(home_, active_);
+        if (traces_) {
+            // The traces are worth less than the schematic: a failure here is ignored.
+            try {
+                write_chronogram_file(chronogram_file_path(p), *traces_);
+            } catch (const file_error&) {
+            }
+        }
         if (symbols_) save_custom_symbols(p, live, *symbols_);
         write_family(p, family_kind::sch, encode_family(live));
         return true;
@@ -133,6 +140,7 @@ void open_schematics::load_working_copy(int k, schematic& live, read_report& rep
     try {
         live = read_schematic(p, report);
         if (symbols_) restore_custom_symbols(p, live, *symbols_);
+        if (traces_) read_chronogram_file(chronogram_file_path(p), *traces_, report);
     } catch (const file_error& e) {
         report.errors.push_back({p, e.code()});
         live.clear();

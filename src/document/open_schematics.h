@@ -4,6 +4,7 @@
 // (Temp/temp<k>.tmp with the .sch side files).
 
 #include "common/message_table.h"
+#include "document/chronogram_file.h"
 #include "document/schematic.h"
 #include "document/schematic_file.h"
 #include "symbols/symbol_definition.h"
@@ -73,6 +74,9 @@ class open_schematics {
 
     // The symbol table whose custom symbols travel with the working copies (optional).
     void use_symbol_table(std::vector<symbol_definition>* table) { symbols_ = table; }
+    // The chronogram's traces, written beside each working copy and read back with it
+    // (optional).
+    void use_trace_slots(trace_slots* table) { traces_ = table; }
 
   private:
     open_entry* find(int k);
@@ -80,6 +84,7 @@ class open_schematics {
     std::vector<open_entry> entries_;
     int active_ = 1;
     std::vector<symbol_definition>* symbols_ = nullptr;
+    trace_slots* traces_ = nullptr;
 };
 
 } // namespace pelor

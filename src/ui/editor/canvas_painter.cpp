@@ -1,7 +1,7 @@
 #include "ui/editor/canvas_painter.h"
 
 #include "editor/routing.h"
-#include "editor/terminals.h"
+#include "editor/schematic_drawing.h"
 #include "symbols/symbole.h"
 
 #include "ui/common/qt_surface.h"
@@ -41,55 +41,17 @@ font_spec zoom_font(double points, int zoom) {
                      points * millimetres_per_point * 100.0 / zoom};
 }
 
-// The equipotential number beside a conductor's longest segment.
+// The equipotential number beside a conductor's longest segment, in the symbol font of
+// the zoom; black conductors show it in magenta.
 void equipotential_label(QtSurface& surface, const conductor& c, rgb_colour colour,
                          const canvas_view& view, const canvas_options& options) {
     if (!options.equipotentials || options.zoom == 100 || c.equipotential == 0) return;
     const auto sizes = font_sizes_for_zoom(options.zoom);
     if (!sizes) return;
-    surface.set_font(zoom_font(sizes->symbol, options.zoom));
-    const double H = surface.text_height("I"), W = surface.text_width("I");
-    double vx[6], vy[6];
-    for (int k = 0; k < 6; ++k) {
-        vx[k] = std::fabs(c.vertices[2 * k]);
-        vy[k] = c.vertices[2 * k + 1];
-    }
-    const bool forward = vx[4] > vx[0];
-    int best = -1;
-    double best_length = -1;
-    for (int i = 0; i < 5; ++i) {
-        const int k = forward ? i : 4 - i;
-        const double a = forward ? vx[k] : vx[k + 1], b = forward ? vx[k + 1] : vx[k];
-        const double len = vx[k] == vx[k + 1] ? std::fabs(vy[k + 1] - vy[k]) : std::fabs(b - a);
-        if (len >= best_length) {
-            best_length = len;
-            best = k;
-        }
-    }
-    if (best < 0) return;
-    const double x1 = vx[best], y1 = vy[best], x2 = vx[best + 1], y2 = vy[best + 1];
-    const double h = best_length;
-    double x, y;
-    int rotation = 0;
-    if (y1 == y2) {
-        y = y1 - H + 0.15;
-        x = h > 5 ? std::min(x1, x2) + h / 2
-                  : std::min(vx[0], vx[5]) + std::fabs(vx[0] - vx[5]) / 3 - W / 2;
-    } else if (x1 == x2) {
-        rotation = 90;
-        x = x1 - H + 0.1;
-        y = h > 5 ? H + (y1 + y2) / 2
-                  : std::min(vy[0], vy[5]) + std::fabs(vy[0] - vy[5]) / 1.8 - H / 2;
-    } else {
-        x = (x1 + x2) / 2;
-        y = (y1 + y2) / 2 - H / 2;
-    }
-    if (!(x > view.left() && x < view.left() + view.width() && y > view.top() &&
-          y < view.top() + view.height()))
-        return;
-    const int number = static_cast<int>(c.equipotential);
-    surface.text(x, y, " " + std::to_string(number),
-                 colour == colour_black ? rgb(255, 0, 255) : colour, rotation);
+    const world_rect area{view.left(), view.top(), view.left() + view.width(),
+                          view.top() + view.height()};
+    draw_equipotential_label(surface, c, zoom_font(sizes->symbol, options.zoom),
+                             colour == colour_black ? rgb(255, 0, 255) : colour, area);
 }
 
 void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view,
@@ -98,12 +60,9 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
         const conductor& c = s.conductor_table[i];
         if (c.start_instance == 0) continue;
         const auto colour = static_cast<rgb_colour>(std::clamp(c.colour, 0.0f, 16777215.0f));
-        // A hand-placed route keeps its mark in the sign of the first x.
-        double xy[12];
+        const route_xy xy = conductor_route(c);
         double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
         for (int k = 0; k < 6; ++k) {
-            xy[2 * k] = std::fabs(c.vertices[2 * k]);
-            xy[2 * k + 1] = c.vertices[2 * k + 1];
             x0 = std::min(x0, xy[2 * k]);
             x1 = std::max(x1, xy[2 * k]);
             y0 = std::min(y0, xy[2 * k + 1]);
@@ -113,7 +72,7 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
         if (x1 < view.left() || x0 > view.left() + view.width() || y1 < view.top() ||
             y0 > view.top() + view.height())
             continue;
-        surface.polyline(xy, 6, colour);
+        surface.polyline(xy.data(), 6, colour);
         equipotential_label(surface, c, colour, view, options);
     }
 }
@@ -162,10 +121,10 @@ void paint_schematic(QPainter& painter, const schematic& s,
     sv.visible_left = view.left();
     sv.visible_width = view.width();
     const auto range = view.visible();
-    // The terminal font of the zoom, for the numbers of terminal strips.
+    // The terminal font of the zoom, for the numbers of terminal strips and terminal
+    // components; none at 100 %.
     const auto sizes = font_sizes_for_zoom(options.zoom);
-    const bool terminal_font = options.terminal_numbers && sizes.has_value();
-    double m_height = 0;
+    const bool terminal_font = options.terminal_numbers && sizes.has_value() && options.zoom != 100;
     font_spec terminal_spec;
     if (terminal_font) terminal_spec = zoom_font(sizes->terminal, options.zoom);
     for (int f = range.first_folio; f <= range.last_folio; ++f)
@@ -179,30 +138,15 @@ void paint_schematic(QPainter& painter, const schematic& s,
                 // Centre within the folio; symbole adds the folio offset on the canvas.
                 symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
                         colour_black, c.orientation, c.functional_name, state, c.rank, f);
-                // Terminal strips and terminal components show their terminal numbers.
-                const bool terminals =
-                    c.functional_name.rfind("X", 0) == 0 || c.functional_name.rfind("De", 0) == 0;
-                if (terminals && terminal_font && options.zoom != 100) {
-                    surface.set_font(terminal_spec);
-                    m_height = surface.text_height("M");
-                }
-                if (terminals && terminal_font && options.zoom != 100)
-                    for (const terminal_label& t : terminal_labels_of(s, {f, col, row}, m_height)) {
-                        const double w = surface.text_width(t.text);
-                        if (t.vertical) {
-                            const double y = t.centred_on_cell ? t.at.y + w / 2 : t.at.y;
-                            surface.text(t.at.x, y, t.text, colour_black, 90);
-                        } else {
-                            surface.text(t.at.x - w / 2, t.at.y, t.text, colour_black);
-                        }
-                    }
+                if (terminal_font)
+                    draw_terminal_numbers(surface, s, {f, col, row}, terminal_spec, colour_black);
             }
     paint_conductors(surface, s, view, options);
     // Junction dots where conductors of one equipotential divide.
-    for (const world_point& d : cached_junction_dots(s))
-        if (d.x > view.left() && d.x < view.left() + view.width() && d.y > view.top() &&
-            d.y < view.top() + view.height())
-            surface.circle(d.x, d.y, 0.35, colour_black, colour_black);
+    draw_junction_dots(
+        surface, cached_junction_dots(s),
+        {view.left(), view.top(), view.left() + view.width(), view.top() + view.height()},
+        colour_black);
     painter.restore();
 }
 

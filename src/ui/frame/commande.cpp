@@ -9,6 +9,7 @@
 #include "ui/document/ouvrirfichier.h"
 #include "ui/editor/canvas.h"
 #include "ui/frame/attente.h"
+#include "ui/printing/printing_desk.h"
 #include "ui/symbols/description_panel.h"
 #include "ui/symbols/palette_widget.h"
 
@@ -35,6 +36,8 @@ Commande::Commande(trazel_context& ctx, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose, false);
     build_widgets();
     build_menus();
+    build_chronogram();
+    build_photos();
     load();
 }
 
@@ -208,10 +211,9 @@ void Commande::load() {
     comment_strip_->setPlainText(qs(doc_.title.comments));
     comment_strip_->setVisible(mode_at_load_ == mode_exercise_by_number ||
                                mode_at_load_ == mode_exercise_file);
-    // The nomenclature list is filled by the nomenclature, which comes with printing: until
-    // then the list stays out of the way (the preference itself is kept).
-    nomenclature_->setVisible(false);
-    action(QStringLiteral("utilnom"))->setEnabled(false);
+    // The nomenclature list shows when "Visualiser la nomenclature" is ticked.
+    nomenclature_->setVisible(action(QStringLiteral("utilnom"))->isChecked());
+    refresh_nomenclature(true);
 }
 
 void Commande::rebuild_caption() {

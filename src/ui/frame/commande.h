@@ -42,6 +42,9 @@ class description_panel;
 class palette_widget;
 class ouvrirfichier;
 class sound_player;
+class chronogram_panel;
+class photo_panel;
+class printing_desk;
 
 // What the window needs from the program: loaded once, passed by reference.
 struct trazel_context {
@@ -174,6 +177,25 @@ class Commande : public QMainWindow {
     void show_sensor_panels();
     void show_file_error(int code);
     bool ask_save_before_closing();
+    // Printing (commande_printing.cpp).
+    void build_printing();
+    void refresh_nomenclature(bool full);
+    void drop_selections_for_printing();
+    void reset_nomenclature_for_new_document();
+
+    // The chronogram (commande_chronogram.cpp) and the component photos
+    // (commande_photos.cpp).
+    void build_chronogram();
+    void listevisumenu();
+    void chronogram_at_simulation_start();
+    void chronogram_at_simulation_end();
+    void clear_chronogram();
+    void build_photos();
+    int photo_family() const;
+    void charger_photo(int type);
+    void charger_photo_again();
+    void show_photos(bool on);
+    void open_photo_dialog();
 
     trazel_context& ctx_;
     schematic doc_;
@@ -210,6 +232,9 @@ class Commande : public QMainWindow {
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8
     equipotential_panel* equipotentials_ = nullptr; // Image9
+    chronogram_panel* chronogram_ = nullptr;        // Picture2
+    QTimer* chrono_timer_ = nullptr;                // Timer1: chronogram sampling
+    photo_panel* photos_ = nullptr;                 // Picture8
 
     QTabBar* tab_strip_ = nullptr;
     QToolButton* close_button_ = nullptr;
@@ -222,6 +247,7 @@ class Commande : public QMainWindow {
     QLabel* zoom_label_ = nullptr;
     std::array<QAction*, 24> tool_{}; // toolbar buttons by position (1..23), null at separators
     QComboBox* presets_ = nullptr;
+    std::unique_ptr<printing_desk> printing_;
 };
 
 } // namespace pelor

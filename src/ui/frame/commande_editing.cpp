@@ -37,6 +37,7 @@ void Commande::after_edit() {
     action(QStringLiteral("effaselec"))
         ->setEnabled(armed_.armed() || !sel_.empty() || csel_.present());
     palette_->picture()->set_armed(armed_.symbol);
+    refresh_nomenclature(true);
     canvas_->picture()->update();
     // The active schematic's working copy follows every change, so that a crash loses at
     // most the change being made.

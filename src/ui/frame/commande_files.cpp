@@ -180,6 +180,7 @@ void Commande::after_document_change() {
     const bool library = mode != mode_exercise_file;
     palette_->setVisible(library && !simulating());
     if (QMenu* lib = menu(QStringLiteral("biblio"))) lib->menuAction()->setVisible(library);
+    reset_nomenclature_for_new_document();
     canvas_->picture()->update();
     apply_toolbar_rules();
 }
@@ -189,6 +190,7 @@ void Commande::after_document_change() {
 void Commande::new_schematic() {
     busy_guard busy(ctx_.state.busy);
     docs_.new_schematic(doc_);
+    clear_chronogram();
     doc_.title.name = prefs_.name_default;
     doc_.title.first_name = prefs_.first_name_default;
     file_dialog_->set_file_name("");
@@ -219,6 +221,7 @@ bool Commande::open_schematic_file(const fs::path& p) {
     }
     const int mode = family_of(p) == family_kind::exo ? mode_exercise_file : mode_normal;
     docs_.entry_for_opened_file(p, mode, doc_);
+    clear_chronogram();
     doc_ = std::move(loaded);
     docs_.has_content = true;
     file_dialog_->set_directory(p.parent_path());

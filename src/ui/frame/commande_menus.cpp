@@ -27,8 +27,7 @@ namespace pelor {
 namespace {
 // Items whose commands come with later parts of the program: shown, but not available.
 const char* const pending_items[] = {
-    "enregistrer", "imprim",        "Apercu",    "copschema",
-    "renumeroter", "folio_bornier", "copschema", "Choix_photo",
+    "enregistrer", "copschema", "renumeroter", "copschema", "Choix_photo",
 };
 } // namespace
 
@@ -86,6 +85,7 @@ void Commande::build_menus() {
     for (const char* n : pending_items)
         if (QAction* a = action(QString::fromUtf8(n))) a->setEnabled(false);
     connect_menus();
+    build_printing();
 }
 
 void Commande::apply_menu_captions() {

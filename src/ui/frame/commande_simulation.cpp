@@ -164,6 +164,7 @@ void Commande::enter_simulation() {
 
     equipotentials_->hide();
     sim_->enter();
+    chronogram_at_simulation_start();
     show_sensor_panels();
     QApplication::restoreOverrideCursor();
     after_simulation_step();
@@ -176,6 +177,7 @@ void Commande::leave_simulation() {
     tick_timer_->stop();
     blink_timer_->stop();
     fault_timer_->stop();
+    chronogram_at_simulation_end();
     if (ctx_.sounds) ctx_.sounds->play("fin.wav", sound_player::mode::wait);
     sound_playing_ = 0;
     if (sim_->simulating()) sim_->leave();
@@ -192,6 +194,7 @@ void Commande::leave_simulation() {
     palette_->setVisible(docs_.active().mode != mode_exercise_file);
     close_button_->setEnabled(true);
     tab_strip_->setEnabled(true);
+    refresh_nomenclature(false);
     canvas_->picture()->update();
     apply_toolbar_rules();
 }
@@ -222,6 +225,7 @@ void Commande::after_simulation_step() {
     }
     sim_->take_events();
     if (sim_->highlight().empty()) fault_timer_->stop();
+    refresh_nomenclature(false);
     canvas_->picture()->update();
 }
 

@@ -18,6 +18,7 @@ const std::vector<menu_item_def>& commande_menu_items() {
         {"cartouch", "fichiers", "&Cartouche", 108, "", false, false, false, true, true, true},
         {"imprim", "fichiers", "&Imprimer", 109},
         {"Apercu", "fichiers", "&Aperçu", 0},
+        {"exportpdf", "fichiers", "Exporter en PDF…", 570},
         {"fini", "fichiers", "&Quitter", 110, "", false, false, false, true, true, true},
         {"schem(0)", "fichiers", "Schéma: Sans titre 1", 0, "", false, true, false, false, true,
          true},

@@ -1,0 +1,145 @@
+#include "printing/folio_page.h"
+
+#include "common/codepage.h"
+#include "editor/schematic_drawing.h"
+#include "symbols/symbole.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pelor {
+
+namespace {
+
+constexpr double terminal_points = 4.5;
+// Conductors are kept within the frame: x beyond 155 is drawn at 151, below -5 at -1.
+constexpr double conductor_right_limit = 155, conductor_right_at = 151;
+constexpr double conductor_left_limit = -5, conductor_left_at = -1;
+// The drawing area of a page, for the tests of what is written on it.
+constexpr world_rect drawing_area{-3, -3, 153, 103};
+
+bool on_folio(const conductor& c, int folio) {
+    return static_cast<int>(c.start_folio) == folio || static_cast<int>(c.end_folio) == folio;
+}
+
+void draw_cells(Surface& s, const page_context& ctx, int folio) {
+    // The printer view: rest drawing, fixed point sizes, every terminal label.
+    symbole_view view = symbole_view::printer(1.0);
+    view.world_per_point = ctx.style.world_per_point;
+    const font_spec terminal_font = ctx.style.font(terminal_points);
+    for (int col = 0; col < grid_columns; ++col)
+        for (int row = 0; row < grid_rows; ++row) {
+            const cell& c = ctx.doc.cell_grid[folio][col][row];
+            if (c.symbol < 0) continue;
+            symbole(s, view, ctx.table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
+                    colour_black, c.orientation, c.functional_name, 0, c.rank, folio);
+            draw_terminal_numbers(s, ctx.doc, {folio, col, row}, terminal_font, colour_black,
+                                  -folio_pitch * folio);
+        }
+}
+
+void draw_conductors(Surface& s, const page_context& ctx, int folio) {
+    const double dx = -folio_pitch * folio;
+    const schematic& doc = ctx.doc;
+    const int last = std::min(doc.conductor_count, max_conductor);
+    s.set_line_width(1);
+    for (int i = 1; i <= last; ++i) {
+        const conductor& c = doc.conductor_table[i];
+        if (c.start_instance == 0 || !on_folio(c, folio)) continue;
+        route_xy xy = conductor_route(c);
+        for (int k = 0; k < 6; ++k) {
+            double& x = xy[2 * k];
+            x += dx;
+            if (x > conductor_right_limit) x = conductor_right_at;
+            if (x < conductor_left_limit) x = conductor_left_at;
+        }
+        s.polyline(xy.data(), 6, colour_black);
+    }
+    if (!ctx.equipotentials) return;
+    const font_spec font = ctx.style.font(terminal_points);
+    for (int i = 1; i <= last; ++i) {
+        const conductor& c = doc.conductor_table[i];
+        if (c.start_instance == 0 || !on_folio(c, folio)) continue;
+        draw_equipotential_label(s, c, font, colour_black, drawing_area, dx);
+    }
+}
+
+void draw_texts(Surface& s, const page_context& ctx, int folio) {
+    for (std::size_t i = 1; i < ctx.doc.text_table.size(); ++i) {
+        const text_item& t = ctx.doc.text_table[i];
+        if (t.flag == folio && !trim(t.text).empty()) print_text_item(s, t, ctx.style);
+    }
+}
+
+void draw_frames(Surface& s, const page_context& ctx, int folio) {
+    // Elements 0 and 1 of the table are not frames.
+    for (std::size_t i = 2; i < ctx.doc.rectangle_table.size(); ++i) {
+        const rectangle_item& r = ctx.doc.rectangle_table[i];
+        if (r.ints[6] != folio) continue;
+        const double x1 = 10 * r.x, y1 = 10 * r.y;
+        const double x2 = 10 * (r.x + r.width), y2 = 10 * (r.y + r.height);
+        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
+            continue;
+        s.set_line_width(1);
+        s.set_line_style(line_style::dash_dot);
+        s.line(x1, y1, x1, y2, colour_black);
+        s.line(x1, y2, x2, y2, colour_black);
+        s.line(x2, y2, x2, y1, colour_black);
+        s.line(x2, y1, x1, y1, colour_black);
+        s.set_line_style(line_style::solid);
+    }
+}
+
+// The lines of a stored text: separated by CR LF (a lone LF or CR too), trailing blanks off.
+std::vector<std::string> text_lines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char ch = text[i];
+        if (ch == '\r' || ch == '\n') {
+            lines.push_back(trim_right(line));
+            line.clear();
+            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        } else {
+            line += ch;
+        }
+    }
+    lines.push_back(trim_right(line));
+    // The blank padding of the stored field is no line of its own.
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    return lines;
+}
+
+} // namespace
+
+void print_text_item(Surface& s, const text_item& t, const page_style& style) {
+    const double points = t.rotation * style.text_scale_percent / 100.0;
+    if (!std::isfinite(points) || points <= 0 || !std::isfinite(t.x) || !std::isfinite(t.y)) return;
+    font_spec f = style.font(points, trim(t.font));
+    f.bold = t.bold != 0;
+    f.italic = t.italic != 0;
+    f.underline = t.underline != 0;
+    s.set_font(f);
+    const double x = 10 * t.x;
+    double y = 10 * t.y;
+    const double line_height = s.text_height("M");
+    for (const std::string& line : text_lines(t.text)) {
+        if (!line.empty())
+            s.text(t.kind == 1 ? x - s.text_width(line) / 2 : x, y, line, colour_black);
+        y += line_height;
+    }
+}
+
+void draw_folio_page(Surface& s, const page_context& ctx, int folio, std::string_view label) {
+    draw_page_frame(s, ctx.messages, ctx.strip, label, ctx.style);
+    if (folio < 0 || folio >= folio_count) return;
+    draw_cells(s, ctx, folio);
+    draw_conductors(s, ctx, folio);
+    draw_texts(s, ctx, folio);
+    draw_frames(s, ctx, folio);
+    if (ctx.junction_dots)
+        draw_junction_dots(s, ctx.junctions, drawing_area, colour_black, -folio_pitch * folio);
+}
+
+} // namespace pelor
