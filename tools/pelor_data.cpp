@@ -4,16 +4,26 @@
 //   pelor-data macros SOURCE.txt OUT.mac     black-box models
 //   pelor-data course SOURCE.txt OUTDIR      a course's descrip.men
 //   pelor-data text SOURCE.txt OUT           a text file (UTF-8 -> Windows-1252, CR LF)
+//   pelor-data exercises SOURCEDIR OUTDIR    a course's exercise collection: SOURCEDIR holds
+//                                            one folder per exercise, "NN-name", each with
+//                                            depart.json (the pupil's starting schematic,
+//                                            its title block giving title and statement),
+//                                            solution.json and scenario.txt
 
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/record_file.h"
 #include "document/course.h"
+#include "document/exercise_collection.h"
 #include "document/macro_table.h"
+#include "document/schematic_json.h"
+#include "teaching/scenario.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -187,11 +197,63 @@ int compile_text(const fs::path& src, const fs::path& out) {
     return 0;
 }
 
+std::string read_text(const fs::path& file) {
+    const bytes b = read_whole_file(file);
+    return std::string(b.begin(), b.end());
+}
+
+schematic read_json_source(const fs::path& file) {
+    try {
+        return read_schematic_json(read_text(file));
+    } catch (const json_error& e) {
+        throw std::runtime_error(file.string() + ": " + e.what());
+    }
+}
+
+int compile_exercises(const fs::path& src, const fs::path& outdir) {
+    std::vector<fs::path> folders;
+    for (const auto& e : fs::directory_iterator(src))
+        if (e.is_directory()) folders.push_back(e.path());
+    std::sort(folders.begin(), folders.end());
+    fs::create_directories(outdir);
+    // The collection is made anew: what an earlier build wrote goes first.
+    for (const auto& e : fs::directory_iterator(outdir)) {
+        const std::string name = cp1252_lower(e.path().filename().string());
+        if (name.rfind("exercice.", 0) == 0) fs::remove(e.path());
+    }
+    int n = 0;
+    for (const auto& folder : folders) {
+        ++n;
+        const std::string name = folder.filename().string();
+        if (name.size() < 3 || std::stoi("0" + name.substr(0, 2)) != n || name[2] != '-')
+            throw std::runtime_error(folder.string() + ": expected the folder of exercise " +
+                                     std::to_string(n) + " (\"" + exercise_number_suffix(n) +
+                                     "-...\")");
+        schematic start = read_json_source(folder / "depart.json");
+        if (trim(start.title.title).empty())
+            throw std::runtime_error((folder / "depart.json").string() +
+                                     ": the title block has no title (the exercise's title)");
+        // The solution must read too: a broken solution is found at build time.
+        (void)read_json_source(folder / "solution.json");
+        std::optional<std::string> scenario;
+        if (fs::exists(folder / "scenario.txt")) {
+            scenario = read_text(folder / "scenario.txt");
+            try {
+                parse_scenario(*scenario);
+            } catch (const scenario_error& e) {
+                throw std::runtime_error((folder / "scenario.txt").string() + ": " + e.what());
+            }
+        }
+        save_exercise(outdir, n, start, scenario);
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc != 4) {
-        std::cerr << "usage: pelor-data messages|macros|course|text SOURCE OUT\n";
+        std::cerr << "usage: pelor-data messages|macros|course|text|exercises SOURCE OUT\n";
         return 2;
     }
     const std::string cmd = argv[1];
@@ -200,6 +262,7 @@ int main(int argc, char** argv) {
         if (cmd == "macros") return compile_macros(argv[2], argv[3]);
         if (cmd == "course") return compile_course(argv[2], argv[3]);
         if (cmd == "text") return compile_text(argv[2], argv[3]);
+        if (cmd == "exercises") return compile_exercises(argv[2], argv[3]);
     } catch (const std::exception& e) {
         std::cerr << "pelor-data: " << e.what() << '\n';
         return 1;

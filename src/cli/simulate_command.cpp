@@ -4,6 +4,7 @@
 #include "cli/chronogram_output.h"
 #include "cli/cli_command.h"
 #include "cli/json_writer.h"
+#include "cli/schematic_source.h"
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
@@ -263,9 +264,9 @@ class session {
 };
 
 const char* usage_line =
-    "Utilisation : trazel-cli simulate FICHIER [--home DOSSIER] [--script FICHIER | --do "
-    "\"ÉTAPE; ÉTAPE; ...\"] [--json] [--chronogram SORTIE.csv|.svg|.png|.pdf [--trace "
-    "NOM,NOM...]]\n";
+    "Utilisation : trazel-cli simulate FICHIER|DOSSIER_DU_COURS --exercise N [--home DOSSIER]\n"
+    "              [--script FICHIER | --do \"ÉTAPE; ÉTAPE; ...\"] [--json]\n"
+    "              [--chronogram SORTIE.csv|.svg|.png|.pdf [--trace NOM,NOM...]]\n";
 
 std::vector<std::string> split_list(const std::string& text) {
     std::vector<std::string> out;
@@ -279,7 +280,13 @@ std::vector<std::string> split_list(const std::string& text) {
 int simulate(const cli_context& ctx) {
     options opt;
     opt.home = ctx.home;
-    const auto& a = ctx.args;
+    std::vector<std::string> a = ctx.args;
+    std::optional<int> exercise;
+    std::string exercise_error_text;
+    if (!take_exercise_option(a, exercise, exercise_error_text)) {
+        std::cerr << exercise_error_text << '\n' << usage_line;
+        return 2;
+    }
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == "--json") {
             opt.json = true;
@@ -346,15 +353,15 @@ int simulate(const cli_context& ctx) {
     }
 
     schematic s;
+    const schematic_source source{opt.file, exercise};
+    trazel_library lib = load_trazel_library(opt.home, exercise ? opt.file : opt.home);
     try {
         read_report report;
-        s = read_schematic(opt.file, report);
+        s = read_source(source, lib.table, report);
     } catch (const std::exception& e) {
-        std::cerr << "Schéma illisible : " << opt.file.string() << " (" << e.what() << ")\n";
+        std::cerr << "Schéma illisible : " << source.label() << " (" << e.what() << ")\n";
         return 2;
     }
-    trazel_library lib = load_trazel_library(opt.home, opt.home);
-    restore_custom_symbols(opt.file, s, lib.table);
     message_table messages;
     try {
         if (auto f = find_nocase(opt.home, "texte.rst"))
@@ -395,8 +402,8 @@ int simulate(const cli_context& ctx) {
 
 const cli_registrar simulate_reg{
     {"simulate",
-     "simulate FICHIER [--script FICHIER | --do \"ÉTAPES\"] [--json] [--chronogram SORTIE "
-     "[--trace NOMS]]",
+     "simulate FICHIER|DOSSIER_DU_COURS --exercise N [--script FICHIER | --do \"ÉTAPES\"] "
+     "[--json] [--chronogram SORTIE [--trace NOMS]]",
      "simule un schéma selon un script d'actions et affiche les états", simulate}};
 
 } // namespace

@@ -21,6 +21,12 @@ struct session {
     // Set while a modal dialog or a long file operation runs; the deferred redraw waits.
     bool busy = false;
     std::filesystem::path home;
+    // pelor.ini, Temp/ and perso/bibliop.sym: the home, or the user's own folder when the
+    // home is not writable (see writable_folder).
+    std::filesystem::path writable;
+    const std::filesystem::path& writable_home() const {
+        return writable.empty() ? home : writable;
+    }
     std::filesystem::path course_directory;
     course_description course;
     // Exercise chosen in the start dialog (exercise modes).

@@ -126,7 +126,8 @@ int load_library_file(const fs::path& file, std::vector<symbol_definition>& tabl
     return read;
 }
 
-trazel_library load_trazel_library(const fs::path& home, const fs::path& course_dir) {
+trazel_library load_trazel_library(const fs::path& home, const fs::path& course_dir,
+                                   const fs::path& custom_home) {
     trazel_library lib;
     lib.table.resize(trazel_table_size);
     lib.menu = read_menu(course_dir);
@@ -137,7 +138,7 @@ trazel_library load_trazel_library(const fs::path& home, const fs::path& course_
         lib.library_count = 0; // ignored: the library keeps what was read (nothing)
     }
     try {
-        const fs::path perso = resolve_nocase(home, "perso");
+        const fs::path perso = resolve_nocase(custom_home.empty() ? home : custom_home, "perso");
         lib.custom_count = load_library_file(resolve_nocase(perso, "bibliop.sym"), lib.table,
                                              custom_first_entry, library_max_records);
         lib.custom_ok = true;

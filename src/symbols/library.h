@@ -82,8 +82,11 @@ struct trazel_library {
 // home into entries 0..200, perso/bibliop.sym into entries 200..400, each up to its "FIN"
 // record, its end or 201 records. Errors in the menu or the library are ignored; an error
 // in the custom library ends its loading (custom_ok stays false). Every entry is sanitized.
+// The custom library is read from `custom_home`/perso when given (the user's own folder of
+// an installation shared by several users), else from the home.
 trazel_library load_trazel_library(const std::filesystem::path& home,
-                                   const std::filesystem::path& course_dir);
+                                   const std::filesystem::path& course_dir,
+                                   const std::filesystem::path& custom_home = {});
 
 // Reads records 1.. of a library file into table[first + k - 1] until the "FIN" record,
 // the end of the file or max_records. Returns the number of records read. Throws

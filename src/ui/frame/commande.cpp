@@ -31,7 +31,7 @@
 namespace pelor {
 
 Commande::Commande(trazel_context& ctx, QWidget* parent)
-    : QMainWindow(parent), ctx_(ctx), docs_(ctx.state.home) {
+    : QMainWindow(parent), ctx_(ctx), docs_(ctx.state.writable_home()) {
     setObjectName(QStringLiteral("Commande"));
     setAttribute(Qt::WA_DeleteOnClose, false);
     build_widgets();
@@ -113,8 +113,9 @@ void Commande::load() {
     page_colour_ = grey_page_;
 
     // 2. Preferences: the menus' check marks, page colour, zoom, title-block defaults.
-    const bool preferences_read = read_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"),
-                                                   prefs_, doc_.title.name, doc_.title.first_name);
+    const bool preferences_read =
+        read_preferences(resolve_nocase(ctx_.state.writable_home(), "pelor.ini"), prefs_,
+                         doc_.title.name, doc_.title.first_name);
     apply_preferences();
 
     // 3. Empty dynamic tables.
@@ -184,7 +185,8 @@ void Commande::load() {
     clear_cell_grid(doc_.cell_grid);
 
     // 16. The symbol library and the custom library; the library menu is built from it.
-    lib_ = load_trazel_library(ctx_.state.home, ctx_.state.course_directory);
+    lib_ = load_trazel_library(ctx_.state.home, ctx_.state.course_directory,
+                               ctx_.state.writable_home());
     docs_.use_symbol_table(&lib_.table);
     canvas_->picture()->set_source(&doc_, lib_.table);
     palette_->picture()->set_table(lib_.table);
@@ -275,7 +277,7 @@ void Commande::closeEvent(QCloseEvent* event) {
     // 1. Preferences.
     collect_preferences();
     try {
-        write_preferences(resolve_nocase(ctx_.state.home, "pelor.ini"), prefs_);
+        write_preferences(resolve_nocase(ctx_.state.writable_home(), "pelor.ini"), prefs_);
     } catch (const file_error& e) {
         show_file_error(e.code());
     }

@@ -96,8 +96,8 @@ void Commande::collect_preferences() {
 void Commande::write_name_defaults_if_changed() {
     if (!defaults_changed_) return;
     try {
-        write_name_defaults(resolve_nocase(ctx_.state.home, "pelor.ini"), prefs_.name_default,
-                            prefs_.first_name_default);
+        write_name_defaults(resolve_nocase(ctx_.state.writable_home(), "pelor.ini"),
+                            prefs_.name_default, prefs_.first_name_default);
     } catch (const file_error& e) {
         show_file_error(e.code());
     }

@@ -56,6 +56,10 @@ int run_trazel(int argc, char** argv) {
     state.home =
         resolve_home(args, std::filesystem::path(ss(QCoreApplication::applicationDirPath())));
 
+    // The writable files: in the home, or in the user's own folder when the home is shared
+    // read-only.
+    state.writable = writable_folder(state.home);
+
     // 1. Messages.
     message_table messages;
     const auto texts = resolve_nocase(state.home, "texte.rst");

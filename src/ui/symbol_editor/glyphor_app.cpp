@@ -3,6 +3,7 @@
 #include "common/file_error.h"
 #include "common/file_lookup.h"
 #include "common/message_table.h"
+#include "common/program_home.h"
 #include "symbol_editor/glyphor_messages.h"
 #include "symbol_editor/program_folder.h"
 #include "ui/common/qt_text.h"
@@ -42,7 +43,11 @@ int run_glyphor(int argc, char** argv) {
         return 1;
     }
 
-    edit2 window(folder, messages);
+    // The custom library is written where this user may write: the program folder, or the
+    // perso/ of the user's own folder when the installation is shared read-only.
+    const std::filesystem::path library_folder =
+        can_write_in(folder) ? folder : writable_folder(folder.parent_path()) / "perso";
+    edit2 window(library_folder, messages);
     window.show();
     return app.exec();
 }
