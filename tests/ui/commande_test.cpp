@@ -112,6 +112,9 @@ TEST(Commande, ClosingAsksAndReturnsToTheStart) {
 TEST(Commande, AuthorModeClosesWithoutQuestionAndShowsTheAuthorSave) {
     home_fixture h;
     h.state.document_mode = mode_author;
+    // The author's new-exercise entry: the window starts empty.
+    h.state.new_exercise_entry = true;
+    h.state.exercise_number = 1;
     Commande w(h.ctx);
     EXPECT_TRUE(w.action(QStringLiteral("enregistrer"))->isVisible());
     for (const char* n : {"enregistrersous", "nouveau", "enregistrer_normal", "ouvrirnormal"})

@@ -138,6 +138,12 @@ class Commande : public QMainWindow {
     // Working copies left by an earlier run come back (once, at the first activation).
     void recover_working_copies();
 
+    // Exercises of the course (commande_exercise.cpp). "Enregistrer mode auteur": the live
+    // tables become the exercise chosen in the start dialog; left without a title, an
+    // exercise of the collection is withdrawn from it and the window closes.
+    enum class author_save_result { saved, withdrawn, not_saved };
+    author_save_result author_save();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -202,6 +208,15 @@ class Commande : public QMainWindow {
     void show_sensor_panels();
     void show_file_error(int code);
     bool ask_save_before_closing();
+    // The exercise chosen in the start dialog, opened at load in the exercise modes.
+    void open_chosen_exercise();
+    void author_save_command();
+    // Author work closing with changes not written to the course: asks to write them.
+    // False when the window must stay open.
+    bool ask_author_save_before_closing();
+    void show_author_save_error(const std::string& reason);
+    // What the document mode allows: "Nouveau" and "Effacer tout le schéma" in an exercise.
+    void apply_mode_rules();
     // Printing (commande_printing.cpp).
     void build_printing();
     void refresh_nomenclature(bool full);
@@ -235,6 +250,8 @@ class Commande : public QMainWindow {
     preferences prefs_;
     bool defaults_changed_ = false;
     bool recovered_ = false;
+    // The window closes after its exercise was withdrawn: nothing more is asked.
+    bool exercise_withdrawn_ = false;
     ouvrirfichier* file_dialog_ = nullptr;
     std::vector<QAction*> schem_actions_;
     std::vector<library_page> pages_;

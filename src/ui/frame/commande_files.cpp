@@ -3,6 +3,8 @@
 
 #include "ui/frame/commande.h"
 
+#include "ui/frame/busy_guard.h"
+
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
@@ -31,11 +33,6 @@ namespace pelor {
 namespace fs = std::filesystem;
 
 namespace {
-struct busy_guard {
-    bool& flag;
-    explicit busy_guard(bool& f) : flag(f) { flag = true; }
-    ~busy_guard() { flag = false; }
-};
 
 bool has_drawing(const schematic& s) {
     for (const auto& folio : s.cell_grid)
@@ -179,7 +176,13 @@ void Commande::refresh_schematic_list() {
     while (tab_strip_->count() > 0)
         tab_strip_->removeTab(0);
     for (const auto& e : docs_.entries()) {
-        const int i = tab_strip_->addTab(qs(docs_.tab_caption(e, ctx_.messages)));
+        // The exercise of the course is named by its number.
+        const bool exercise =
+            (e.mode == mode_exercise_by_number || e.mode == mode_author) && e.file.empty();
+        const int i = tab_strip_->addTab(
+            qs(exercise ? fill_message(ctx_.messages.message(534),
+                                       {std::to_string(ctx_.state.exercise_number)})
+                        : docs_.tab_caption(e, ctx_.messages)));
         tab_strip_->setTabData(i, QStringLiteral("A%1").arg(e.number));
         if (e.number == docs_.active_number()) tab_strip_->setCurrentIndex(i);
     }
@@ -190,8 +193,7 @@ void Commande::after_document_change() {
     const int mode = docs_.active().mode;
     ctx_.state.document_mode = mode;
     const bool exercise_file = mode == mode_exercise_file || mode == mode_exercise_by_number;
-    action(QStringLiteral("effacer"))
-        ->setEnabled(!exercise_file && mode_at_load_ != mode_exercise_by_number);
+    apply_mode_rules();
     refresh_schematic_list();
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
@@ -431,6 +433,9 @@ bool Commande::ask_save_before_closing() {
 void Commande::recover_working_copies() {
     if (recovered_) return;
     recovered_ = true;
+    // Author work stays on its one exercise (the author save writes whatever is shown): the
+    // copies wait for the next free work or pupil's exercise.
+    if (mode_at_load_ == mode_author) return;
     read_report report;
     const auto found = docs_.recover(doc_, report);
     if (found.empty()) return;
