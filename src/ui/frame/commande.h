@@ -5,6 +5,7 @@
 #include "common/user_prompt.h"
 #include "document/macro_table.h"
 #include "document/open_schematics.h"
+#include "teaching/scenario.h"
 #include "document/preferences.h"
 #include "document/schematic.h"
 #include "document/session.h"
@@ -31,6 +32,8 @@ class QTabBar;
 class QToolButton;
 
 namespace pelor {
+
+class check_window;
 
 class simulator;
 class temperature_panel;
@@ -204,6 +207,12 @@ class Commande : public QMainWindow {
     // view when it lies on another folio.
     void paint_fault_highlight(QPainter& p);
     void show_fault_highlight();
+    // The checks of a pupil's schematic: the wiring check and the expected behaviour of an
+    // exercise, their windows, and the places they show on the canvas.
+    void build_teaching();
+    void show_wiring_check();
+    void mark_places(const std::vector<grid_place>& places);
+    void paint_marked_places(QPainter& p);
     void build_simulation_panels();
     void show_sensor_panels();
     void show_file_error(int code);
@@ -268,8 +277,10 @@ class Commande : public QMainWindow {
     std::unique_ptr<simulator> sim_;
     QTimer* tick_timer_ = nullptr;  // Minuterie2: the one-second temporisation tick
     QTimer* blink_timer_ = nullptr; // Minuterie5: flashing components
-    QTimer* fault_timer_ = nullptr; // flashing of a fault's conductors
+    QTimer* fault_timer_ = nullptr; // flashing of a fault's conductors and of marked places
     bool fault_flash_on_ = true;
+    std::vector<grid_place> marked_places_; // shown by a check window
+    check_window* wiring_window_ = nullptr;
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8
