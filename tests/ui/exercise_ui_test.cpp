@@ -309,7 +309,7 @@ TEST(ExerciseUi, EachModeOffersItsCommands) {
     const Case cases[] = {
         {mode_normal, true, true, true, true, false, true, true, false},
         {mode_exercise_by_number, true, false, true, true, false, false, true, true},
-        {mode_author, false, false, false, false, true, true, false, false},
+        {mode_author, false, false, false, false, true, true, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -229,11 +229,18 @@ void Commande::load() {
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     // The statement of the exercise shows under the canvas.
-    comment_strip_->setVisible(mode_at_load_ == mode_exercise_by_number ||
-                               mode_at_load_ == mode_exercise_file);
+    comment_strip_->setVisible(shows_statement());
     // The nomenclature list shows when "Visualiser la nomenclature" is ticked.
     nomenclature_->setVisible(action(QStringLiteral("utilnom"))->isChecked());
     refresh_nomenclature(true);
+    emit document_changed();
+}
+
+bool Commande::shows_statement() const {
+    // An exercise, a pupil's or the author's, shows its statement under the canvas.
+    const open_entry& e = docs_.active();
+    return e.mode == mode_exercise_by_number || e.mode == mode_exercise_file ||
+           (e.mode == mode_author && e.file.empty());
 }
 
 void Commande::rebuild_caption() {

@@ -5,7 +5,6 @@
 #include "common/user_prompt.h"
 #include "document/macro_table.h"
 #include "document/open_schematics.h"
-#include "teaching/scenario.h"
 #include "document/preferences.h"
 #include "document/schematic.h"
 #include "document/session.h"
@@ -14,6 +13,7 @@
 #include "editor/routing.h"
 #include "editor/selection.h"
 #include "symbols/library.h"
+#include "teaching/scenario.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -74,6 +74,17 @@ class Commande : public QMainWindow {
     bool sound_flag() const { return sound_flag_; }
     QColor page_colour() const { return page_colour_; }
     int mode_at_load() const { return mode_at_load_; }
+
+    // What the window works on, for the commands that depend on it: the document mode of the
+    // active schematic (mode_normal, mode_exercise_by_number for a pupil's exercise of the
+    // course, mode_exercise_file, mode_author), the course folder chosen in the start dialog,
+    // and the number of the course's exercise the active schematic is (0 when it is none:
+    // free work, a file opened beside the exercise). The author's new exercise has the number
+    // it takes when written; exercise_in_collection() tells whether it has been written.
+    int document_mode() const;
+    const std::filesystem::path& course_directory() const;
+    int exercise_number() const;
+    bool exercise_in_collection() const;
 
     // Toolbar button at position k (1..26); null at a separator.
     QAction* tool(int k) const {
@@ -146,6 +157,11 @@ class Commande : public QMainWindow {
     // exercise of the collection is withdrawn from it and the window closes.
     enum class author_save_result { saved, withdrawn, not_saved };
     author_save_result author_save();
+
+  signals:
+    // The active schematic, its mode or its exercise number may have changed: after load,
+    // opening, switching or closing a schematic, and after an author save.
+    void document_changed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -226,6 +242,7 @@ class Commande : public QMainWindow {
     void show_author_save_error(const std::string& reason);
     // What the document mode allows: "Nouveau" and "Effacer tout le schéma" in an exercise.
     void apply_mode_rules();
+    bool shows_statement() const;
     // Printing (commande_printing.cpp).
     void build_printing();
     void refresh_nomenclature(bool full);

@@ -49,6 +49,25 @@ void Commande::open_chosen_exercise() {
     show_read_report(report);
 }
 
+int Commande::document_mode() const {
+    return docs_.active().mode;
+}
+
+const std::filesystem::path& Commande::course_directory() const {
+    return ctx_.state.course_directory;
+}
+
+int Commande::exercise_number() const {
+    const open_entry& e = docs_.active();
+    const bool course_exercise =
+        (e.mode == mode_exercise_by_number || e.mode == mode_author) && e.file.empty();
+    return course_exercise ? ctx_.state.exercise_number : 0;
+}
+
+bool Commande::exercise_in_collection() const {
+    return exercise_number() != 0 && !ctx_.state.new_exercise_entry;
+}
+
 void Commande::apply_mode_rules() {
     // A pupil's exercise is neither replaced nor wiped out; neither is an exercise file.
     const int mode = docs_.active().mode;
@@ -135,8 +154,10 @@ Commande::author_save_result Commande::author_save() {
     write_name_defaults_if_changed();
     rebuild_caption();
     update_undo_actions();
+    comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     status_->setText(
         qs(fill_message(m.message(540), {std::to_string(n), trim(ctx_.state.course.name)})));
+    emit document_changed();
     return author_save_result::saved;
 }
 

@@ -192,13 +192,12 @@ void Commande::refresh_schematic_list() {
 void Commande::after_document_change() {
     const int mode = docs_.active().mode;
     ctx_.state.document_mode = mode;
-    const bool exercise_file = mode == mode_exercise_file || mode == mode_exercise_by_number;
     apply_mode_rules();
     refresh_schematic_list();
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     // The statement strip is shown for exercises only.
-    comment_strip_->setVisible(exercise_file);
+    comment_strip_->setVisible(shows_statement());
     // An exercise file opened from disk is shown without the library.
     const bool library = mode != mode_exercise_file;
     palette_->setVisible(library && !simulating());
@@ -207,6 +206,7 @@ void Commande::after_document_change() {
     canvas_->picture()->update();
     apply_toolbar_rules();
     update_undo_actions();
+    emit document_changed();
 }
 
 // --- commands ---------------------------------------------------------------------------------
