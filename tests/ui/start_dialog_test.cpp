@@ -73,10 +73,11 @@ struct start_home {
 
 // The dialog of a home, shown, with every start it reports.
 struct shown_dialog {
+    scripted_prompt prompt;
     start_dialog d;
     std::vector<start_choice> starts;
     int closed = 0;
-    explicit shown_dialog(start_home& h) : d(h.messages, h.dir.path()) {
+    explicit shown_dialog(start_home& h) : d(h.messages, h.dir.path(), prompt) {
         QObject::connect(&d, &start_dialog::started,
                          [this](const start_choice& c) { starts.push_back(c); });
         QObject::connect(&d, &start_dialog::closed, [this] { ++closed; });
@@ -302,7 +303,8 @@ TEST(StartDialog, UnreadableCollectionsAndAnEmptyHomeAreSaid) {
     // A home without courses: both panels say where they looked.
     test::temp_dir empty;
     fs::copy_file(h.dir / "texte.rst", empty / "texte.rst");
-    start_dialog d(h.messages, empty.path());
+    scripted_prompt prompt;
+    start_dialog d(h.messages, empty.path(), prompt);
     EXPECT_EQ(d.findChild<QListWidget*>(QStringLiteral("Liste1"))->count(), 0);
     EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("Commande1"))->isEnabled());
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Etiquette2"))->text().toStdString(),
@@ -310,4 +312,70 @@ TEST(StartDialog, UnreadableCollectionsAndAnEmptyHomeAreSaid) {
     EXPECT_EQ(d.findChild<QLabel*>(QStringLiteral("Etiquette3"))->text().toStdString(),
               fill_message(h.message(531), {empty.path().string()}));
     EXPECT_FALSE(d.findChild<QPushButton*>(QStringLiteral("Commande2"))->isEnabled());
+}
+
+TEST(StartDialog, TheAuthorDeletesAnExerciseAndTheOthersMoveDown) {
+    start_home h;
+    shown_dialog s(h);
+    s.d.show_panel(start_dialog::panel::exercises);
+    QPushButton* del = s.button("Supprimer");
+    // A pupil sees no deletion.
+    s.click(s.node("Cours Montages", "Lampe"));
+    EXPECT_FALSE(del->isVisible());
+
+    auto* author = s.get<QCheckBox>("Coche1");
+    author->setChecked(true);
+    struct Case {
+        const char* course;
+        std::string exercise;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"Cours Montages", "", false},
+        {"Cours Montages", h.message(22), false},
+        {"Cours Montages", "Verrouillé", false}, // 999: not the author's to change
+        {"Cours Montages", "Va-et-vient", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exercise);
+        s.click(s.node(c.course, c.exercise));
+        EXPECT_TRUE(del->isVisible());
+        EXPECT_EQ(del->isEnabled(), c.enabled);
+    }
+
+    // "Non" keeps everything.
+    s.click(s.node("Cours Montages", "Lampe"));
+    s.prompt.answers = {false};
+    QTest::mouseClick(del, Qt::LeftButton);
+    ASSERT_EQ(s.prompt.log.size(), 1u);
+    EXPECT_EQ(s.prompt.log[0].text, fill_message(h.message(545), {"1", "Lampe", "Montages"}));
+    EXPECT_EQ(list_exercises(h.dir / "B2").size(), 3u);
+
+    // "Oui": exercise 1 goes, the others take the numbers before theirs, and the exercise
+    // now numbered 1 is the one chosen.
+    s.prompt.answers = {true};
+    QTest::mouseClick(del, Qt::LeftButton);
+    const auto left = list_exercises(h.dir / "B2");
+    ASSERT_EQ(left.size(), 2u);
+    EXPECT_EQ(trim(left[0].title), "Va-et-vient");
+    EXPECT_EQ(left[1].number, locked_exercise_number);
+    EXPECT_EQ(children(s.node("Cours Montages")),
+              (std::vector<std::string>{"Va-et-vient", "Verrouillé", h.message(22)}));
+    EXPECT_EQ(s.get<QTreeWidget>("Arbre1")->currentItem()->text(0), QStringLiteral("Va-et-vient"));
+
+    // A collection whose main file cannot be replaced is said, and left as it was.
+    fs::rename(h.dir / "B2" / "exercice.ex", h.dir / "B2" / "saved.ex");
+    fs::create_directories(h.dir / "B2" / "exercice.ex" / "inside");
+    const auto headers = list_exercises(h.dir / "B2");
+    s.click(s.node("Cours Montages", "Va-et-vient"));
+    s.prompt.answers = {true};
+    s.prompt.log.clear();
+    QTest::mouseClick(del, Qt::LeftButton);
+    ASSERT_EQ(s.prompt.log.size(), 2u);
+    EXPECT_EQ(s.prompt.log[1].kind, "inform");
+    const std::string said = s.prompt.log[1].text;
+    EXPECT_EQ(said.rfind(fill_message(h.message(546), {""}), 0), 0u) << said;
+    EXPECT_EQ(list_exercises(h.dir / "B2"), headers);
+    EXPECT_EQ(children(s.node("Cours Montages")),
+              (std::vector<std::string>{"Va-et-vient", "Verrouillé", h.message(22)}));
 }

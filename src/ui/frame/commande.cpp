@@ -239,8 +239,7 @@ void Commande::load() {
 bool Commande::shows_statement() const {
     // An exercise, a pupil's or the author's, shows its statement under the canvas.
     const open_entry& e = docs_.active();
-    return e.mode == mode_exercise_by_number || e.mode == mode_exercise_file ||
-           (e.mode == mode_author && e.file.empty());
+    return e.mode == mode_exercise_file || is_course_exercise(e);
 }
 
 void Commande::rebuild_caption() {
@@ -248,7 +247,7 @@ void Commande::rebuild_caption() {
     const open_entry& e = docs_.active();
     const std::string title = trim(doc_.title.title);
     std::string caption = application_title + " " + trim(ctx_.state.course.name);
-    if ((e.mode == mode_exercise_by_number || e.mode == mode_author) && e.file.empty()) {
+    if (is_course_exercise(e)) {
         // An exercise of the course: its course, its kind and its title; without a title,
         // the new exercise's entry or the exercise's number.
         std::string shown = title;

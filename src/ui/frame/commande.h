@@ -243,6 +243,10 @@ class Commande : public QMainWindow {
     // What the document mode allows: "Nouveau" and "Effacer tout le schéma" in an exercise.
     void apply_mode_rules();
     bool shows_statement() const;
+    // The open schematic that is the exercise of the course chosen in the start dialog, and
+    // the name it goes by in the tabs, the menu and the questions.
+    bool is_course_exercise(const open_entry& e) const;
+    std::string course_exercise_name() const;
     // Printing (commande_printing.cpp).
     void build_printing();
     void refresh_nomenclature(bool full);

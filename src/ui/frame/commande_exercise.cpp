@@ -58,10 +58,7 @@ const std::filesystem::path& Commande::course_directory() const {
 }
 
 int Commande::exercise_number() const {
-    const open_entry& e = docs_.active();
-    const bool course_exercise =
-        (e.mode == mode_exercise_by_number || e.mode == mode_author) && e.file.empty();
-    return course_exercise ? ctx_.state.exercise_number : 0;
+    return is_course_exercise(docs_.active()) ? ctx_.state.exercise_number : 0;
 }
 
 bool Commande::exercise_in_collection() const {

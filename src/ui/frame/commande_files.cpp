@@ -162,7 +162,10 @@ void Commande::refresh_schematic_list() {
     for (int i = 0; i + 1 < all.size(); ++i)
         if (all[i] == tmpl) before = all[i + 1];
     for (const auto& e : docs_.entries()) {
-        auto* a = new QAction(qs(docs_.entry_caption(e, ctx_.messages)), this);
+        auto* a = new QAction(qs(is_course_exercise(e)
+                                     ? ctx_.messages.message(336) + course_exercise_name()
+                                     : docs_.entry_caption(e, ctx_.messages)),
+                              this);
         a->setObjectName(QStringLiteral("schem(%1)").arg(e.number));
         a->setCheckable(true);
         a->setChecked(e.number == docs_.active_number());
@@ -176,17 +179,21 @@ void Commande::refresh_schematic_list() {
     while (tab_strip_->count() > 0)
         tab_strip_->removeTab(0);
     for (const auto& e : docs_.entries()) {
-        // The exercise of the course is named by its number.
-        const bool exercise =
-            (e.mode == mode_exercise_by_number || e.mode == mode_author) && e.file.empty();
-        const int i = tab_strip_->addTab(
-            qs(exercise ? fill_message(ctx_.messages.message(534),
-                                       {std::to_string(ctx_.state.exercise_number)})
-                        : docs_.tab_caption(e, ctx_.messages)));
+        const int i = tab_strip_->addTab(qs(
+            is_course_exercise(e) ? course_exercise_name() : docs_.tab_caption(e, ctx_.messages)));
         tab_strip_->setTabData(i, QStringLiteral("A%1").arg(e.number));
         if (e.number == docs_.active_number()) tab_strip_->setCurrentIndex(i);
     }
     close_button_->setEnabled(true);
+}
+
+bool Commande::is_course_exercise(const open_entry& e) const {
+    return (e.mode == mode_exercise_by_number || e.mode == mode_author) && e.file.empty();
+}
+
+std::string Commande::course_exercise_name() const {
+    // The exercise of the course is named by its number.
+    return fill_message(ctx_.messages.message(534), {std::to_string(ctx_.state.exercise_number)});
 }
 
 void Commande::after_document_change() {
@@ -360,7 +367,9 @@ void Commande::close_schematic() {
     end_pending_edits();
     armed_ = armed_component{};
     if (worth_saving()) {
-        const std::string name = docs_.display_name(docs_.active(), ctx_.messages);
+        const std::string name = is_course_exercise(docs_.active())
+                                     ? course_exercise_name()
+                                     : docs_.display_name(docs_.active(), ctx_.messages);
         // "Oui" then a cancelled file dialog: nothing is closed.
         if (ctx_.prompt.ask_yes_no(ctx_.messages.message(235), prompt_icon::question,
                                    application_title + " " + name) &&
@@ -420,7 +429,9 @@ bool Commande::ask_save_before_closing() {
             if (docs_.active_number() != k) return false; // it could not be shown
         }
         if (!worth_saving()) continue;
-        const std::string name = docs_.display_name(docs_.active(), ctx_.messages);
+        const std::string name = is_course_exercise(docs_.active())
+                                     ? course_exercise_name()
+                                     : docs_.display_name(docs_.active(), ctx_.messages);
         // "Oui" then a cancelled file dialog keeps the window open.
         if (ctx_.prompt.ask_yes_no(ctx_.messages.message(235), prompt_icon::question,
                                    application_title + " " + name) &&

@@ -52,8 +52,9 @@ QLabel* hint_label(const QString& text, QWidget* parent) {
 
 } // namespace
 
-start_dialog::start_dialog(const message_table& messages, const fs::path& home, QWidget* parent)
-    : QDialog(parent), messages_(messages), home_(home) {
+start_dialog::start_dialog(const message_table& messages, const fs::path& home, user_prompt& prompt,
+                           QWidget* parent)
+    : QDialog(parent), messages_(messages), home_(home), prompt_(prompt) {
     setObjectName(QStringLiteral("Démarrage"));
     setWindowTitle(qs(application_title + " - " + trim(messages_.message(1))));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -205,7 +206,14 @@ QWidget* start_dialog::build_exercises() {
     right->addWidget(scroll, 1);
     author_ = new QCheckBox(qs(trim(m.message(11))), page);
     author_->setObjectName(QStringLiteral("Coche1"));
-    right->addWidget(author_);
+    auto* author_row = new QHBoxLayout();
+    author_row->addWidget(author_, 1);
+    delete_ = new QPushButton(qs(trim(m.message(544))), page);
+    delete_->setObjectName(QStringLiteral("Supprimer"));
+    delete_->setAutoDefault(false);
+    delete_->setVisible(false);
+    author_row->addWidget(delete_);
+    right->addLayout(author_row);
     row->addLayout(right, 5);
     column->addLayout(row, 1);
 
@@ -230,6 +238,7 @@ QWidget* start_dialog::build_exercises() {
     });
     connect(author_, &QCheckBox::toggled, this, [this] { tree_choice_changed(clicked_); });
     connect(exercise_start_, &QPushButton::clicked, this, [this] { start_exercise(); });
+    connect(delete_, &QPushButton::clicked, this, [this] { delete_chosen_exercise(); });
     return page;
 }
 
@@ -299,6 +308,8 @@ void start_dialog::fill_tree() {
     const start_button b = exercise_button(nullptr, false, author_->isChecked(), false, messages_);
     exercise_start_->setText(qs(b.caption));
     exercise_start_->setEnabled(b.enabled);
+    delete_->setVisible(author_->isChecked());
+    delete_->setEnabled(false);
 }
 
 void start_dialog::show_panel(panel p) {
@@ -400,6 +411,10 @@ void start_dialog::tree_choice_changed(bool clicked) {
     exercise_start_->setText(qs(b.caption));
     exercise_start_->setEnabled(b.enabled);
     exercise_start_->setDefault(b.enabled);
+    // Only the author deletes, and only an exercise the author may change.
+    delete_->setVisible(author_->isChecked());
+    delete_->setEnabled(author_->isChecked() && exercise && !exercise->new_entry &&
+                        exercise->header.number != locked_exercise_number);
 }
 
 void start_dialog::start_exercise() {
@@ -414,6 +429,34 @@ void start_dialog::start_exercise() {
         }
     }
     emit started(choice);
+}
+
+void start_dialog::delete_chosen_exercise() {
+    const course_node* course = chosen_course();
+    const exercise_node* exercise = chosen_exercise();
+    if (!delete_->isEnabled() || !course || !exercise || exercise->new_entry) return;
+    const course_folder where = course->course;
+    const int n = exercise->number;
+    if (!prompt_.ask_yes_no(fill_message(messages_.message(545), {std::to_string(n), exercise->text,
+                                                                  trim(where.description.name)}),
+                            prompt_icon::question, application_title))
+        return;
+    std::string failure;
+    try {
+        delete_exercise(where.directory, n);
+    } catch (const file_error& e) {
+        failure = file_error_text(e.code(), messages_) + "\n" + e.path().string();
+    } catch (const exercise_error& e) {
+        failure = e.what();
+    }
+    if (!failure.empty())
+        prompt_.inform(fill_message(messages_.message(546), {failure}), prompt_icon::critical,
+                       application_title);
+    // The tree shows the collection as it now is, on the same place: the exercise that took
+    // the number, else the new-exercise entry.
+    last_course_ = where.directory;
+    last_exercise_ = n;
+    refresh();
 }
 
 // --- closing -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // rules of document/start_choices; this window shows them and reports the one made.
 
 #include "common/message_table.h"
+#include "common/user_prompt.h"
 #include "document/start_choices.h"
 
 #include <QDialog>
@@ -26,7 +27,7 @@ class start_dialog : public QDialog {
     enum class panel { home, courses, exercises };
 
     start_dialog(const message_table& messages, const std::filesystem::path& home,
-                 QWidget* parent = nullptr);
+                 user_prompt& prompt, QWidget* parent = nullptr);
 
     // Reads the course folders again (an author may have added or removed exercises) and
     // shows the panel in use, the previous choice selected again where it still exists.
@@ -57,12 +58,16 @@ class start_dialog : public QDialog {
     void tree_choice_changed(bool clicked);
     void start_free_work();
     void start_exercise();
+    // The author takes the chosen exercise out of its course, once asked; the exercises
+    // after it move down one number.
+    void delete_chosen_exercise();
     // The node chosen in the tree: its course and, for an exercise node, the exercise.
     const course_node* chosen_course() const;
     const exercise_node* chosen_exercise() const;
 
     const message_table& messages_;
     std::filesystem::path home_;
+    user_prompt& prompt_;
     std::vector<course_folder> free_courses_;
     std::vector<course_node> tree_;
     // The previous choice, found again after a refresh.
@@ -80,6 +85,7 @@ class start_dialog : public QDialog {
     QLabel* statement_ = nullptr;
     QCheckBox* author_ = nullptr;
     QPushButton* exercise_start_ = nullptr;
+    QPushButton* delete_ = nullptr;
 };
 
 } // namespace pelor

@@ -13,7 +13,7 @@ start_procedure::start_procedure(const message_table& messages, session& state, 
                                  attente* splash, sound_player* sounds, QObject* parent)
     : QObject(parent), state_(state), ctx_{messages, state, prompt, splash, sounds, {}} {
     ctx_.on_closed = [this] { main_window_closed(); };
-    dialog_ = std::make_unique<start_dialog>(messages, state.home);
+    dialog_ = std::make_unique<start_dialog>(messages, state.home, prompt);
     connect(dialog_.get(), &start_dialog::started, this, &start_procedure::start);
     connect(dialog_.get(), &start_dialog::closed, this, &start_procedure::finished);
 }
