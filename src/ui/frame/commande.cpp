@@ -119,8 +119,13 @@ void Commande::load() {
                          doc_.title.name, doc_.title.first_name);
     apply_preferences();
 
-    // 3. Empty dynamic tables.
-    doc_.clear();
+    // 3. Empty dynamic tables; the title block keeps the name and first name just read.
+    {
+        const std::string name = doc_.title.name, first_name = doc_.title.first_name;
+        doc_.clear();
+        doc_.title.name = name;
+        doc_.title.first_name = first_name;
+    }
 
     // 4. Menu captions from the message table.
     apply_menu_captions();
