@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -156,6 +157,13 @@ TEST(ExerciseUi, APupilOpensExercisesByNumberFromTheShippedCourse) {
         std::erase(statement, '\r');
         EXPECT_EQ(strip->toPlainText().toStdString(), statement);
         EXPECT_EQ(tab_text(w).toStdString(), fill_message(h.message(534), {std::to_string(n)}));
+        EXPECT_EQ(w.action(QStringLiteral("schem(1)"))->text().toStdString(),
+                  h.message(336) + fill_message(h.message(534), {std::to_string(n)}));
+        // What the window tells the commands that depend on the exercise.
+        EXPECT_EQ(w.document_mode(), mode_exercise_by_number);
+        EXPECT_EQ(w.exercise_number(), n);
+        EXPECT_TRUE(w.exercise_in_collection());
+        EXPECT_EQ(w.course_directory(), initiation);
         EXPECT_TRUE(h.prompt.log.empty()) << h.prompt.log.front().text;
 
         // Closing asks, then the dialog comes back with the exercise still chosen.
@@ -194,6 +202,11 @@ TEST(ExerciseUi, AnAuthorWritesANewExerciseIntoTheCourse) {
     Commande& w = started(p);
     EXPECT_TRUE(h.state.author_work());
     EXPECT_EQ(w.document().at(0, 1, 1).symbol, -1) << "a new exercise starts empty";
+    // The new exercise goes by the number it will take, not yet in the collection.
+    EXPECT_EQ(w.document_mode(), mode_author);
+    EXPECT_EQ(w.exercise_number(), 3);
+    EXPECT_FALSE(w.exercise_in_collection());
+    QSignalSpy changed(&w, &Commande::document_changed);
     EXPECT_EQ(w.windowTitle().toStdString(),
               "PELORANDIX 3.0 Essai Cours" + h.message(210) + h.message(22));
 
@@ -215,6 +228,10 @@ TEST(ExerciseUi, AnAuthorWritesANewExerciseIntoTheCourse) {
     EXPECT_EQ(w.statusBar()->findChild<QLabel*>(QStringLiteral("Etiquette1"))->text().toStdString(),
               fill_message(h.message(540), {"3", "Essai"}));
     EXPECT_NE(w.windowTitle().toStdString().find("Voyant de présence tension"), std::string::npos);
+    EXPECT_TRUE(w.exercise_in_collection());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>(QStringLiteral("Texte3"))->toPlainText().toStdString(),
+              statement);
 
     // Saved: closing asks nothing, and the dialog offers the new exercise, chosen.
     h.prompt.log.clear();
