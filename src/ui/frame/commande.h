@@ -13,7 +13,7 @@
 #include "editor/routing.h"
 #include "editor/selection.h"
 #include "symbols/library.h"
-#include "teaching/scenario.h"
+#include "teaching/scenario_run.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -227,6 +227,14 @@ class Commande : public QMainWindow {
     // exercise, their windows, and the places they show on the canvas.
     void build_teaching();
     void show_wiring_check();
+    // Exercise by number: the exercise's expected behaviour run on a copy of the pupil's
+    // schematic, the verdicts in a window.
+    void check_my_schematic();
+    // Author mode: the teacher's editor of the expected behaviour, kept until the author
+    // save writes it beside the exercise.
+    void edit_expected_behaviour();
+    void update_teaching_actions();
+    scenario_outcome run_scenario_on_copy(const std::vector<scenario_step>& steps) const;
     void mark_places(const std::vector<grid_place>& places);
     void paint_marked_places(QPainter& p);
     void build_simulation_panels();
@@ -302,6 +310,11 @@ class Commande : public QMainWindow {
     bool fault_flash_on_ = true;
     std::vector<grid_place> marked_places_; // shown by a check window
     check_window* wiring_window_ = nullptr;
+    check_window* behaviour_window_ = nullptr;
+    QAction* check_schematic_action_ = nullptr;
+    QAction* behaviour_action_ = nullptr;
+    // The expected behaviour edited in author mode, not yet saved with the exercise.
+    std::optional<std::string> pending_scenario_;
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8

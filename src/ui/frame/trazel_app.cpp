@@ -6,6 +6,7 @@
 #include "common/message_table.h"
 #include "common/program_home.h"
 #include "document/session.h"
+#include "ui/common/qt_french.h"
 #include "ui/common/qt_prompt.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
@@ -22,6 +23,7 @@ namespace pelor {
 
 int run_trazel(int argc, char** argv) {
     QApplication app(argc, argv);
+    install_french_qt_texts(app);
     QApplication::setApplicationName(QStringLiteral("trazel"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
 
