@@ -9,10 +9,12 @@
 #include "ui/document/cartouche.h"
 #include "ui/frame/start_dialog.h"
 #include "ui/frame/start_procedure.h"
+#include "ui/teaching/check_windows.h"
 #include "ui_fixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -402,4 +404,41 @@ TEST(ExerciseUi, ShiftDuplicatesInAuthorWorkAsInFreeWork) {
     EXPECT_TRUE(w.selection().empty());
     EXPECT_FALSE(w.action(QStringLiteral("sélec(0)"))->isChecked());
     EXPECT_TRUE(w.action(QStringLiteral("sélec(1)"))->isChecked());
+}
+
+TEST(ExerciseUi, TheExpectedBehaviourIsWrittenWithTheAuthorSave) {
+    course_home h(1);
+    start_procedure p(h.messages, h.state, h.prompt, nullptr, nullptr);
+    p.start(h.choice(h.course, 1, true));
+    Commande& w = started(p);
+    const fs::path scenario = exercise_scenario_path(h.course, 1);
+    ASSERT_FALSE(fs::exists(scenario));
+
+    QString text = QStringLiteral("expect H1 off\n");
+    auto edit = [&] {
+        when_shown<scenario_editor>([&](scenario_editor& d) {
+            d.findChild<QPlainTextEdit*>(QStringLiteral("Texte1"))->setPlainText(text);
+            d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        w.action(QStringLiteral("comportement"))->trigger();
+    };
+    // Written only by the author save.
+    edit();
+    EXPECT_FALSE(fs::exists(scenario));
+    click_tool(w, 2);
+    ASSERT_TRUE(fs::exists(scenario));
+    EXPECT_EQ(read_bytes(scenario), "expect H1 off\n");
+    EXPECT_EQ(read_exercise_header(h.course, 1).title, "Exercice 1");
+
+    // Edited again and not saved: closing asks, and "Oui" writes it before closing.
+    text = QStringLiteral("expect H1 on\n");
+    edit();
+    h.prompt.log.clear();
+    h.prompt.answers = {true};
+    w.close();
+    settle();
+    ASSERT_EQ(h.prompt.log.size(), 1u);
+    EXPECT_EQ(h.prompt.log[0].text, h.message(538));
+    EXPECT_EQ(p.main_window(), nullptr);
+    EXPECT_EQ(read_bytes(scenario), "expect H1 on\n");
 }
