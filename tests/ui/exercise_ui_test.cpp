@@ -160,7 +160,7 @@ TEST(ExerciseUi, APupilOpensExercisesByNumberFromTheShippedCourse) {
         EXPECT_EQ(strip->toPlainText().toStdString(), statement);
         EXPECT_EQ(tab_text(w).toStdString(), fill_message(h.message(534), {std::to_string(n)}));
         EXPECT_EQ(w.action(QStringLiteral("schem(1)"))->text().toStdString(),
-                  h.message(336) + fill_message(h.message(534), {std::to_string(n)}));
+                  h.message(338) + fill_message(h.message(534), {std::to_string(n)}));
         // What the window tells the commands that depend on the exercise.
         EXPECT_EQ(w.document_mode(), mode_exercise_by_number);
         EXPECT_EQ(w.exercise_number(), n);
