@@ -91,7 +91,7 @@ TEST(ExerciseCheck, APupilSeesWhatTheSchematicDoesWrongAndWhere) {
     auto* win = w.findChild<check_window*>(QStringLiteral("Verifschema"));
     ASSERT_TRUE(win && win->isVisible());
     EXPECT_EQ(win->findChild<QLabel*>(QStringLiteral("Etiquette1"))->text().toStdString(),
-              "1 attentes remplies sur 3.");
+              "Attentes remplies : 1 sur 3.");
     const auto lines = lines_of(win->list());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "Après « relâchement de S2 » : KM1 devrait être attiré, il est au repos.");
@@ -112,7 +112,7 @@ TEST(ExerciseCheck, ARightSchematicAndAnExerciseWithoutScenario) {
         std::string summary;
     };
     for (const row& r : {row{start_stop_scenario, "Bravo : le schéma se comporte comme demandé "
-                                                  "(3 attentes remplies sur 3)."},
+                                                  "(attentes remplies : 3 sur 3)."},
                          row{std::nullopt, ""}}) {
         checked_course h(start_stop(self_holding_variant::correct), r.scenario);
         start_procedure p(h.messages, h.state, h.prompt, nullptr, nullptr);
@@ -144,7 +144,7 @@ TEST(ExerciseCheck, TheTeacherWritesTheExpectedBehaviourAndSavesItWithTheExercis
         d.accept();
     });
     w.action(QStringLiteral("comportement"))->trigger();
-    EXPECT_EQ(tried, "Bravo : le schéma se comporte comme demandé (3 attentes remplies sur 3).");
+    EXPECT_EQ(tried, "Bravo : le schéma se comporte comme demandé (attentes remplies : 3 sur 3).");
     const fs::path file = exercise_scenario_path(h.course, 1);
     EXPECT_FALSE(fs::exists(file)) << "written by the author save, not before";
 

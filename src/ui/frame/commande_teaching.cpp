@@ -37,6 +37,15 @@ std::optional<std::string> read_scenario_file(const std::filesystem::path& path)
         if (ch == '\r') ch = '\n';
     return text;
 }
+// A check window opens at the lower right of the main window, over the palette's side,
+// leaving the top left of the canvas (where schematics start) in view.
+void place_beside_canvas(QWidget* window, const QWidget* main) {
+    const QRect frame = main->geometry();
+    const QSize size(std::min(560, frame.width() / 2), std::min(360, frame.height() / 2));
+    window->resize(size);
+    window->move(frame.right() - size.width() - 16, frame.bottom() - size.height() - 48);
+}
+
 } // namespace
 
 void Commande::build_teaching() {
@@ -96,6 +105,7 @@ void Commande::check_my_schematic() {
     if (!behaviour_window_) {
         behaviour_window_ = new check_window(ctx_.messages, QStringLiteral("Verifschema"),
                                              qs(ctx_.messages.message(msg_check_mine)), this);
+        place_beside_canvas(behaviour_window_, this);
         connect(behaviour_window_, &check_window::places_chosen, this, &Commande::mark_places);
         connect(behaviour_window_, &check_window::refresh_requested, this,
                 [this] { check_my_schematic(); });
@@ -143,6 +153,7 @@ void Commande::show_wiring_check() {
     if (!wiring_window_) {
         wiring_window_ = new check_window(ctx_.messages, QStringLiteral("Verifcablage"),
                                           qs(ctx_.messages.message(msg_wiring)), this);
+        place_beside_canvas(wiring_window_, this);
         connect(wiring_window_, &check_window::places_chosen, this, &Commande::mark_places);
         connect(wiring_window_, &check_window::refresh_requested, this,
                 [this] { show_wiring_check(); });
