@@ -72,6 +72,7 @@ void Commande::apply_mode_rules() {
                           mode_at_load_ == mode_exercise_by_number;
     action(QStringLiteral("effacer"))->setEnabled(!exercise && !simulating());
     action(QStringLiteral("nouveau"))->setEnabled(mode_at_load_ != mode_exercise_by_number);
+    if (check_schematic_action_) update_teaching_actions();
 }
 
 void Commande::show_author_save_error(const std::string& reason) {
@@ -145,7 +146,7 @@ Commande::author_save_result Commande::author_save() {
         show_author_save_error(e.what());
         return author_save_result::not_saved;
     }
-    // The new exercise now has its place in the collection.
+    // The new exercise now has its place in the collection, with its expected behaviour.
     ctx_.state.new_exercise_entry = false;
     pending_scenario_.reset();
     ctx_.state.exercise = {n, trim(doc_.title.comments), trim(doc_.title.title)};
