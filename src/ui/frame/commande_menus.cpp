@@ -27,7 +27,7 @@ namespace pelor {
 namespace {
 // Items whose commands come with later parts of the program: shown, but not available.
 const char* const pending_items[] = {
-    "enregistrer", "copschema", "renumeroter", "copschema", "Choix_photo",
+    "enregistrer", "Choix_photo",
 };
 } // namespace
 
@@ -193,7 +193,7 @@ void Commande::apply_zoom(int zoom) {
 
 void Commande::keyReleaseEvent(QKeyEvent* event) {
     // Releasing Shift ends duplication.
-    if (event->key() == Qt::Key_Shift && !sel_.empty())
+    if (event->key() == Qt::Key_Shift && selection_present())
         action(QStringLiteral("copier"))->setChecked(false);
     QMainWindow::keyReleaseEvent(event);
 }
@@ -205,7 +205,7 @@ void Commande::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Shift:
         // Shift held over a selection: the next move duplicates it.
-        if (ctx_.state.document_mode == mode_normal && !sel_.empty())
+        if (ctx_.state.document_mode == mode_normal && selection_present())
             action(QStringLiteral("copier"))->setChecked(true);
         return;
     case Qt::Key_Left:
