@@ -237,7 +237,7 @@ paste_result paste_clipboard(schematic& s, const symbol_list& symbols,
     }
 
     // Components: new instances, then their names.
-    std::map<int, int> instance_of; // source instance -> new instance
+    std::map<int, int> instance_of;                    // source instance -> new instance
     std::map<std::string, std::string> black_box_name; // source name -> new name
     for (std::size_t i = 0; i < c.cells.size(); ++i)
         for (std::size_t j = 0; j < c.cells[i].size(); ++j) {
@@ -258,9 +258,9 @@ paste_result paste_clipboard(schematic& s, const symbol_list& symbols,
             if (slot.c.preset < black_box_preset) {
                 x.rank = 0;
                 x.preset = 0;
-                x.functional_name = assign_functional_name(s, symbols, source, x.symbol,
-                                                           naming_mode::copy, to)
-                                        .name;
+                x.functional_name =
+                    assign_functional_name(s, symbols, source, x.symbol, naming_mode::copy, to)
+                        .name;
             } else if (slot.c.preset > black_box_preset && !source.empty()) {
                 // The cells of one black box keep one name between them.
                 auto it = black_box_name.find(source);
@@ -298,7 +298,8 @@ paste_result paste_clipboard(schematic& s, const symbol_list& symbols,
     for (auto& w : s.conductor_table)
         w.colour = 0;
 
-    // Texts and frames at the same offset; texts are kept inside the folio.
+    // Texts and frames at the same offset, both kept inside the folio: the block's edges are
+    // rounded to whole cells, so an item may land partly off the folio otherwise.
     for (text_item t : c.texts) {
         if (s.text_table.size() >= max_text_entries) {
             ++r.items_left_out;
@@ -319,6 +320,8 @@ paste_result paste_clipboard(schematic& s, const symbol_list& symbols,
         }
         q.x += dx;
         q.y += dy;
+        normalise_frame(q);
+        keep_inside_folio(q.x, q.y, q.width, q.height);
         set_frame_folio(q, place->folio);
         s.rectangle_table.push_back(q);
         ++r.frames;

@@ -66,14 +66,14 @@ bool cell_covered(const schematic& s, int folio, int column, int row);
 std::optional<cell_ref> find_paste_place(const schematic& s, const schematic_clipboard& c);
 
 struct paste_result {
-    bool pasted = false;           // false: no room, nothing changed
-    cell_ref place;                // where the block's top-left cell went
-    std::vector<cell_ref> cells;   // the components written
-    int conductors = 0;            // conductors pasted
-    int conductors_left_out = 0;   // no free row for them
-    int texts = 0, frames = 0;     // items pasted
-    int items_left_out = 0;        // texts or frames beyond their table's limit
-    int message = 0;               // 297 when instances ran out
+    bool pasted = false;         // false: no room, nothing changed
+    cell_ref place;              // where the block's top-left cell went
+    std::vector<cell_ref> cells; // the components written
+    int conductors = 0;          // conductors pasted
+    int conductors_left_out = 0; // no free row for them
+    int texts = 0, frames = 0;   // items pasted
+    int items_left_out = 0;      // texts or frames beyond their table's limit
+    int message = 0;             // 297 when instances ran out
 };
 
 // "Coll": the clipboard pasted into `s` at the first free place.

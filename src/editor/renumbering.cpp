@@ -29,8 +29,7 @@ float end_y(const conductor& c) {
 }
 
 // The whole values 1..last that occur among the coordinates given.
-template <class Pick>
-std::vector<int> occurring(const schematic& s, int last, Pick pick) {
+template <class Pick> std::vector<int> occurring(const schematic& s, int last, Pick pick) {
     std::vector<bool> seen(static_cast<std::size_t>(last) + 1, false);
     for (int k = 1; k <= rows_in_use(s); ++k)
         for (float v : pick(s.conductor_table[k]))

@@ -37,8 +37,7 @@ world_point world_in_cells(world_point p, int folio) {
 
 item_box band_in_cells(world_point a, world_point b, int folio) {
     const world_point ca = world_in_cells(a, folio), cb = world_in_cells(b, folio);
-    return {std::min(ca.x, cb.x), std::max(ca.x, cb.x), std::min(ca.y, cb.y),
-            std::max(ca.y, cb.y)};
+    return {std::min(ca.x, cb.x), std::max(ca.x, cb.x), std::min(ca.y, cb.y), std::max(ca.y, cb.y)};
 }
 
 void keep_inside_folio(double& x, double& y, double w, double h) {
@@ -117,7 +116,10 @@ std::string cut_to_stored_length(std::string_view edited, std::size_t limit) {
         } else if (b == '\n' || b == '\r') {
             chars = 2;
         } else {
-            len = std::min<std::size_t>(b >= 0xF0 ? 4 : b >= 0xE0 ? 3 : b >= 0xC0 ? 2 : 1,
+            len = std::min<std::size_t>(b >= 0xF0   ? 4
+                                        : b >= 0xE0 ? 3
+                                        : b >= 0xC0 ? 2
+                                                    : 1,
                                         edited.size() - i);
         }
         if (count + chars > limit) break;

@@ -91,8 +91,7 @@ TEST(Clipboard, ASelectionPastedIntoAnotherSchematicGetsNewNamesAndItsConductor)
     EXPECT_NE(at(s, sb).instance, at(s, km).instance);
     const int line = find_nomenclature_line(s, "KM2");
     ASSERT_GE(line, 0);
-    EXPECT_EQ(trim(s.functional_names[static_cast<std::size_t>(line)]),
-              "KM2  Contacteur de ligne")
+    EXPECT_EQ(trim(s.functional_names[static_cast<std::size_t>(line)]), "KM2  Contacteur de ligne")
         << "the description comes along";
 
     // Its conductor joins the new components, routed from SB2's right point and numbered.

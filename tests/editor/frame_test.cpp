@@ -62,12 +62,11 @@ TEST(Frames, TheEdgeUnderThePointer) {
         double x, y;
         frame_edge edge;
     } rows[] = {
-        {19.8, 25, frame_edge::left},   {19.6, 25, frame_edge::none},
-        {20.25, 25, frame_edge::left},  {50.1, 12, frame_edge::right},
-        {35, 9.8, frame_edge::top},     {35, 40.2, frame_edge::bottom},
-        {19.8, 9.9, frame_edge::none},  // a corner: outside both edges' lengths
-        {19.8, 45, frame_edge::none},   // beyond the left edge's length
-        {35, 25, frame_edge::none},     // inside
+        {19.8, 25, frame_edge::left},  {19.6, 25, frame_edge::none}, {20.25, 25, frame_edge::left},
+        {50.1, 12, frame_edge::right}, {35, 9.8, frame_edge::top},   {35, 40.2, frame_edge::bottom},
+        {19.8, 9.9, frame_edge::none}, // a corner: outside both edges' lengths
+        {19.8, 45, frame_edge::none},  // beyond the left edge's length
+        {35, 25, frame_edge::none},    // inside
     };
     for (const row& c : rows)
         EXPECT_EQ(frame_edge_at(r, c.x, c.y), c.edge) << c.x << ", " << c.y;
@@ -85,8 +84,8 @@ TEST(Frames, EachEdgeResizesAndTheOppositeOneStays) {
         double dx, dy;
         double x, y, w, h;
     } rows[] = {
-        {frame_edge::left, 1, 0, 3, 1, 2, 3},    {frame_edge::right, -0.5, 0, 2, 1, 2.5, 3},
-        {frame_edge::top, 0, 2, 2, 3, 3, 1},     {frame_edge::bottom, 0, 1, 2, 1, 3, 4},
+        {frame_edge::left, 1, 0, 3, 1, 2, 3}, {frame_edge::right, -0.5, 0, 2, 1, 2.5, 3},
+        {frame_edge::top, 0, 2, 2, 3, 3, 1},  {frame_edge::bottom, 0, 1, 2, 1, 3, 4},
         {frame_edge::left, 0, 5, 2, 1, 3, 3}, // across the left edge nothing changes
     };
     for (const row& c : rows) {
@@ -113,7 +112,7 @@ TEST(Frames, DamagedSizesAreDrawnAndSelectedNeverFollowed) {
     s.rectangle_table.push_back(frame(0, 5, 5, 0, 0));   // 3: a point
     rectangle_item nan = frame(0, 1, 1, 2, 2);
     nan.width = std::nan("");
-    s.rectangle_table.push_back(nan);               // 4: not a number
+    s.rectangle_table.push_back(nan);                  // 4: not a number
     s.rectangle_table.push_back(frame(7, 1, 1, 2, 2)); // 5: no folio of this schematic
     const item_box b = box_of(s.rectangle_table[2]);
     EXPECT_DOUBLE_EQ(b.left, 3);

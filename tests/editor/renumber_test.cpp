@@ -53,8 +53,8 @@ TEST(Renumbering, AScrambledSchematicIsNumberedInReadingOrder) {
     EXPECT_NE(number_of(s, {g.instance, h.instance}), 4) << "the test starts scrambled";
 
     std::vector<std::pair<int, int>> seen;
-    const renumber_result r = renumeroter(
-        s, c.symbols(), [&](int done, int count) { seen.emplace_back(done, count); });
+    const renumber_result r =
+        renumeroter(s, c.symbols(), [&](int done, int count) { seen.emplace_back(done, count); });
     EXPECT_EQ(r.conductors, 5);
     EXPECT_EQ(r.equipotentials, 4);
     EXPECT_EQ(r.out_of_order, 0);
@@ -71,8 +71,9 @@ TEST(Renumbering, AScrambledSchematicIsNumberedInReadingOrder) {
     EXPECT_EQ(number_of(s, {e.instance, f.instance}), 3);
     EXPECT_EQ(number_of(s, {g.instance, h.instance}), 4);
     // Every conductor once, routes untouched.
+    const std::vector<ends> after = order(s);
     EXPECT_EQ(std::multiset<ends>(before.begin(), before.end()),
-              std::multiset<ends>(order(s).begin(), order(s).end()));
+              std::multiset<ends>(after.begin(), after.end()));
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), (std::pair<int, int>{5, 5}));
 

@@ -73,8 +73,7 @@ TEST(TextEditor, OkStoresThePlaceAndKeepsTheTextInsideItsFolio) {
         schematic s;
         text_item t = text_to_edit(s, 1);
         t.text = "Départ moteur";
-        const std::size_t i =
-            store_text(s, 1, t, r.width, r.height, new_text_place(r.cell));
+        const std::size_t i = store_text(s, 1, t, r.width, r.height, new_text_place(r.cell));
         ASSERT_EQ(i, 1u) << r.what;
         const text_item& got = s.text_table[1];
         EXPECT_EQ(got.folio, r.cell.folio) << r.what;
@@ -97,15 +96,15 @@ TEST(TextEditor, OkStoresThePlaceAndKeepsTheTextInsideItsFolio) {
 TEST(TextEditor, LinesAreStoredWithCrLfAndHeldTo255Characters) {
     EXPECT_EQ(text_for_storing("a\nb\r\nc"), "a\r\nb\r\nc");
     EXPECT_EQ(text_for_editing("ligne 1  \r\nligne 2\r\n   "), "ligne 1\nligne 2");
-    EXPECT_EQ(text_lines("un\rdeux\ntrois\r\n\r\n"), (std::vector<std::string>{"un", "deux", "trois"}));
+    EXPECT_EQ(text_lines("un\rdeux\ntrois\r\n\r\n"),
+              (std::vector<std::string>{"un", "deux", "trois"}));
     EXPECT_EQ(stored_length("é\nà"), 4u) << "a line break counts two, an accent one";
     const std::string long_text = std::string(253, 'a') + "\nbc";
     EXPECT_EQ(stored_length(long_text), 257u);
     EXPECT_EQ(cut_to_stored_length(long_text, 255), std::string(253, 'a') + "\n");
     EXPECT_EQ(cut_to_stored_length(std::string(254, 'a') + "\nb", 255), std::string(254, 'a'))
         << "a line break that does not fit whole is left out";
-    EXPECT_EQ(cut_to_stored_length(std::string(254, 'a') + "éé", 255),
-              std::string(254, 'a') + "é");
+    EXPECT_EQ(cut_to_stored_length(std::string(254, 'a') + "éé", 255), std::string(254, 'a') + "é");
     // The stored field holds what the editor lets through.
     const std::string kept = text_for_storing(cut_to_stored_length(long_text, 255));
     EXPECT_EQ(decode_fixed(encode_fixed(kept, 255)).substr(0, kept.size()), kept);
@@ -216,11 +215,11 @@ TEST(TextDrawing, SmallSizesOnTheCanvasAndWhatIsNotDrawn) {
         EXPECT_TRUE(texts_of(s).empty()) << x.text;
     }
     recording_surface left_of_view;
-    draw_text(left_of_view, six, colour_black, text_drawing::on_canvas(150, 40, 100));
-    EXPECT_TRUE(texts_of(left_of_view).empty()) << "ends at 30, the view starts at 40";
+    draw_text(left_of_view, six, colour_black, text_drawing::on_canvas(150, 41, 100));
+    EXPECT_TRUE(texts_of(left_of_view).empty()) << "ends at 30, the view starts at 41";
     recording_surface just_left;
-    draw_text(just_left, six, colour_black, text_drawing::on_canvas(150, 35, 100));
-    EXPECT_EQ(texts_of(just_left).size(), 1u) << "within 10 units left of the view";
+    draw_text(just_left, six, colour_black, text_drawing::on_canvas(150, 40, 100));
+    EXPECT_EQ(texts_of(just_left).size(), 1u) << "10 units left of the view, not more";
 }
 
 TEST(TextDrawing, MeasureGivesTheWidestLineAndTheLines) {

@@ -62,8 +62,7 @@ bool face_installed(const std::string& face) {
 
 } // namespace
 
-Editext::Editext(const message_table& messages, const text_item& start, int zoom,
-                 QWidget* parent)
+Editext::Editext(const message_table& messages, const text_item& start, int zoom, QWidget* parent)
     : QDialog(parent), messages_(messages), start_(start), zoom_(zoom > 0 ? zoom : 150) {
     setObjectName(QStringLiteral("Editext"));
     setWindowTitle(caption(messages, message_caption) + QLatin1Char(' ') + qs(application_title));
@@ -74,8 +73,8 @@ Editext::Editext(const message_table& messages, const text_item& start, int zoom
     QStringList faces = QFontDatabase::families();
     // The program's usual face, and the text's own face even when it is not installed here:
     // the stored name is kept, the drawing falls back on the nearest installed face.
-    const QString own = qs(trim(start.font).empty() ? std::string(default_text_face)
-                                                    : trim(start.font));
+    const QString own =
+        qs(trim(start.font).empty() ? std::string(default_text_face) : trim(start.font));
     for (const QString& extra : {QString::fromUtf8(default_text_face), own})
         if (!faces.contains(extra, Qt::CaseInsensitive)) faces.append(extra);
     faces.sort(Qt::CaseInsensitive);
@@ -219,9 +218,9 @@ void Editext::check() {
     message_->setText(shown_message_ ? caption(messages_, shown_message_) : QString());
     ok_->setEnabled(shown_message_ == 0);
     const std::string face = ss(fonts_->currentText());
-    font_note_->setText(face_installed(face) ? QString()
-                                             : qs(fill_message(messages_.message(message_font_missing),
-                                                               {face})));
+    font_note_->setText(face_installed(face)
+                            ? QString()
+                            : qs(fill_message(messages_.message(message_font_missing), {face})));
 }
 
 void Editext::show_in_font() {

@@ -49,16 +49,16 @@ class Editext : public QDialog {
     text_item start_;
     int zoom_ = 150;
     int shown_message_ = 0;
-    QComboBox* fonts_ = nullptr;   // ListeModifiable1
-    QComboBox* sizes_ = nullptr;   // ListeModifiable2
+    QComboBox* fonts_ = nullptr;     // ListeModifiable1
+    QComboBox* sizes_ = nullptr;     // ListeModifiable2
     QPlainTextEdit* text_ = nullptr; // Texte1
     QCheckBox* bold_ = nullptr;
     QCheckBox* underline_ = nullptr;
     QCheckBox* italic_ = nullptr;
     QRadioButton* left_ = nullptr;
     QRadioButton* centred_ = nullptr;
-    QLabel* message_ = nullptr;    // Etiquette1
-    QLabel* font_note_ = nullptr;  // Etiquette2: the face is not installed here
+    QLabel* message_ = nullptr;   // Etiquette1
+    QLabel* font_note_ = nullptr; // Etiquette2: the face is not installed here
     QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };

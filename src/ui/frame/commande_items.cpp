@@ -116,8 +116,8 @@ bool Commande::items_pressed(double x, double y, int folio) {
         gesture_.last = {x, y};
         return true;
     }
-    const world_point at = world_in_cells({x, y}, items.texts.empty() ? items.frames.folio
-                                                                      : items.texts.folio);
+    const world_point at =
+        world_in_cells({x, y}, items.texts.empty() ? items.frames.folio : items.texts.folio);
     if (!items.grabs(at.x, at.y)) return false;
     begin_item_drag(doc_, items, gesture_, {x, y}, folio,
                     action(QStringLiteral("copier"))->isChecked());
@@ -139,10 +139,10 @@ bool Commande::items_moved(double x, double y, Qt::MouseButtons buttons, int fol
         // With one frame selected and nothing else, the edge under the pointer is named.
         const frame_edge before = gesture_.edge;
         gesture_.edge = frame_edge::none;
-        if (items.frames.frames.size() == 1 && items.texts.empty() && !band_press_ &&
-            !drag_from_ && !armed_.armed()) {
-            const double pixel = 1.0 / (canvas_->picture()->pixels_per_mm() *
-                                        canvas_->picture()->view().scale());
+        if (items.frames.frames.size() == 1 && items.texts.empty() && !band_press_ && !drag_from_ &&
+            !armed_.armed()) {
+            const double pixel =
+                1.0 / (canvas_->picture()->pixels_per_mm() * canvas_->picture()->view().scale());
             gesture_.edge = frame_edge_at(doc_.rectangle_table[items.frames.frames.front()], x, y,
                                           std::max(edge_reach, edge_pixels * pixel));
         }
@@ -304,9 +304,9 @@ void Commande::renumber_conductors() {
     });
     QApplication::restoreOverrideCursor();
     ctx_.state.busy = false;
-    status_->setText(qs(fill_message(ctx_.messages.message(message_renumbered),
-                                     {std::to_string(r.conductors),
-                                      std::to_string(r.equipotentials)})));
+    status_->setText(
+        qs(fill_message(ctx_.messages.message(message_renumbered),
+                        {std::to_string(r.conductors), std::to_string(r.equipotentials)})));
     if (r.out_of_order)
         ctx_.prompt.inform(fill_message(ctx_.messages.message(message_out_of_order),
                                         {std::to_string(r.out_of_order)}),
