@@ -1,5 +1,7 @@
 #include "editor/frames.h"
 
+#include "editor/item_tables.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -68,25 +70,12 @@ frame_selection only_frame(const schematic& s, std::size_t index) {
 }
 
 void update_box(const schematic& s, frame_selection& sel) {
-    bool first = true;
-    for (std::size_t i : sel.frames) {
-        if (i >= s.rectangle_table.size()) continue;
-        const item_box b = box_of(s.rectangle_table[i]);
-        sel.box = first ? b : united(sel.box, b);
-        first = false;
-    }
-    if (first) sel.box = item_box{};
+    sel.box = united_boxes(s.rectangle_table, sel.frames);
 }
 
 std::size_t duplicate_frames(schematic& s, frame_selection& sel) {
-    std::vector<std::size_t> copies;
-    for (std::size_t i : sel.frames) {
-        if (i >= s.rectangle_table.size() || s.rectangle_table.size() >= max_frame_entries)
-            continue;
-        const rectangle_item copy = s.rectangle_table[i];
-        s.rectangle_table.push_back(copy);
-        copies.push_back(s.rectangle_table.size() - 1);
-    }
+    const std::vector<std::size_t> copies =
+        append_copies(s.rectangle_table, sel.frames, max_frame_entries);
     sel.frames = copies;
     update_box(s, sel);
     return copies.size();

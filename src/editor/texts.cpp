@@ -1,5 +1,7 @@
 #include "editor/texts.h"
 
+#include "editor/item_tables.h"
+
 #include "common/codepage.h"
 
 #include <algorithm>
@@ -190,24 +192,12 @@ text_selection select_texts(const schematic& s, const item_box& band, int folio)
 }
 
 void update_box(const schematic& s, text_selection& sel) {
-    bool first = true;
-    for (std::size_t i : sel.texts) {
-        if (i >= s.text_table.size()) continue;
-        const item_box b = box_of(s.text_table[i]);
-        sel.box = first ? b : united(sel.box, b);
-        first = false;
-    }
-    if (first) sel.box = item_box{};
+    sel.box = united_boxes(s.text_table, sel.texts);
 }
 
 std::size_t duplicate_texts(schematic& s, text_selection& sel) {
-    std::vector<std::size_t> copies;
-    for (std::size_t i : sel.texts) {
-        if (i >= s.text_table.size() || s.text_table.size() >= max_text_entries) continue;
-        const text_item copy = s.text_table[i];
-        s.text_table.push_back(copy);
-        copies.push_back(s.text_table.size() - 1);
-    }
+    const std::vector<std::size_t> copies =
+        append_copies(s.text_table, sel.texts, max_text_entries);
     sel.texts = copies;
     update_box(s, sel);
     return copies.size();

@@ -5,6 +5,7 @@
 
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
+#include "ui/simulator/equipotential_panel.h"
 #include "ui/symbols/palette_widget.h"
 
 #include <QApplication>
@@ -23,13 +24,6 @@
 #include <map>
 
 namespace pelor {
-
-namespace {
-// Items whose commands come with later parts of the program: shown, but not available.
-const char* const pending_items[] = {
-    "enregistrer", "Choix_photo",
-};
-} // namespace
 
 QAction* Commande::action(const QString& name) const {
     for (QAction* a : findChildren<QAction*>())
@@ -84,8 +78,6 @@ void Commande::build_menus() {
         else
             bar->addAction(a);
     }
-    for (const char* n : pending_items)
-        if (QAction* a = action(QString::fromUtf8(n))) a->setEnabled(false);
     connect_menus();
     build_printing();
 }
@@ -103,7 +95,13 @@ void Commande::apply_menu_captions() {
 }
 
 void Commande::connect_menus() {
-    connect(action(QStringLiteral("fini")), &QAction::triggered, this, [this] { close(); });
+    connect(action(QStringLiteral("fini")), &QAction::triggered, this, [this] {
+        // "Quitter" settles the live tables as a save would, then closes.
+        end_pending_edits();
+        close();
+    });
+    connect(action(QStringLiteral("enregistrer")), &QAction::triggered, this,
+            [this] { author_save_command(); });
     connect(action(QStringLiteral("nouveau")), &QAction::triggered, this,
             [this] { new_schematic(); });
     connect(action(QStringLiteral("ouvrirnormal")), &QAction::triggered, this,
@@ -160,6 +158,9 @@ void Commande::connect_menus() {
     connect(action(QStringLiteral("annuler")), &QAction::triggered, this, [this] { undo(); });
     connect(action(QStringLiteral("rétablir")), &QAction::triggered, this, [this] { redo(); });
     connect(action(QStringLiteral("copprespap")), &QAction::triggered, this, [this] {
+        equipotentials_->hide();
+        band_press_.reset();
+        canvas_->picture()->repaint();
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setPixmap(canvas_->picture()->grab());
     });
@@ -205,7 +206,9 @@ void Commande::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Shift:
         // Shift held over a selection: the next move duplicates it.
-        if (ctx_.state.document_mode == mode_normal && selection_present())
+        // Author work edits as free work does.
+        if ((ctx_.state.document_mode == mode_normal || ctx_.state.document_mode == mode_author) &&
+            selection_present())
             action(QStringLiteral("copier"))->setChecked(true);
         return;
     case Qt::Key_Left:

@@ -116,13 +116,6 @@ void Commande::enter_simulation() {
             // The place of the fault shows, flashing, while the box is on screen.
             show_fault_highlight();
         };
-        fault_timer_ = new QTimer(this);
-        fault_timer_->setInterval(350);
-        connect(fault_timer_, &QTimer::timeout, this, [this] {
-            fault_flash_on_ = !fault_flash_on_;
-            canvas_->picture()->update();
-        });
-        canvas_->picture()->fault_overlay = [this](QPainter& p) { paint_fault_highlight(p); };
         tick_timer_ = new QTimer(this);
         tick_timer_->setObjectName(QStringLiteral("Minuterie2"));
         tick_timer_->setInterval(1000);
@@ -190,8 +183,8 @@ void Commande::leave_simulation() {
     action(QStringLiteral("Simuler"))->setText(qs(ctx_.messages.message(146)));
     for (const char* n : {"Orient", "biblio", "fichiers"})
         if (QMenu* m = menu(QString::fromUtf8(n))) m->setEnabled(true);
-    for (const char* n : {"effacer", "renumeroter"})
-        if (QAction* a = action(QString::fromUtf8(n))) a->setEnabled(true);
+    apply_mode_rules();
+    action(QStringLiteral("renumeroter"))->setEnabled(true);
     palette_->setVisible(docs_.active().mode != mode_exercise_file);
     close_button_->setEnabled(true);
     tab_strip_->setEnabled(true);
@@ -227,7 +220,7 @@ void Commande::after_simulation_step() {
         }
     }
     sim_->take_events();
-    if (sim_->highlight().empty()) fault_timer_->stop();
+    if (sim_->highlight().empty() && marked_places_.empty()) fault_timer_->stop();
     refresh_nomenclature(false);
     canvas_->picture()->update();
 }
@@ -266,6 +259,7 @@ void Commande::show_fault_highlight() {
 }
 
 void Commande::paint_fault_highlight(QPainter& p) {
+    paint_marked_places(p);
     if (!simulating() || sim_->highlight().empty()) return;
     const fault_highlight& h = sim_->highlight();
     // The conductors of the short circuit, thick, flashing in orange.
