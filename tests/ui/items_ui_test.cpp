@@ -279,6 +279,13 @@ TEST(ItemsUi, RenumberingFromItsMenuNumbersLeftToRight) {
     ASSERT_EQ(s.conductor_count, 2);
     QAction* renumber = w.action(QStringLiteral("renumeroter"));
     ASSERT_TRUE(renumber->isEnabled());
+    // Not while simulating; back on leaving.
+    click_tool(w, 6);
+    ASSERT_TRUE(w.simulating());
+    EXPECT_FALSE(renumber->isEnabled());
+    click_tool(w, 7);
+    ASSERT_FALSE(w.simulating());
+    ASSERT_TRUE(renumber->isEnabled());
     renumber->trigger();
     // The left conductor, from the lamp at column 1, is equipotential 1.
     for (int i = 1; i <= 2; ++i) {
