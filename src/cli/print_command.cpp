@@ -2,6 +2,7 @@
 // PDF file or as one picture per page.
 
 #include "cli/cli_command.h"
+#include "cli/schematic_source.h"
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
@@ -26,6 +27,7 @@ namespace {
 
 const char* const usage =
     "Utilisation : trazel-cli print FICHIER.sch (--pdf SORTIE.pdf | --png DOSSIER)\n"
+    "              trazel-cli print DOSSIER_DU_COURS --exercise N (--pdf ... | --png ...)\n"
     "              [--folios 1,2,3] [--nomenclature] [--borniers] [--marges]\n"
     "              [--equipotentielles]\n"
     "Sans --folios, --nomenclature ni --borniers, toutes les pages du schéma sont écrites.";
@@ -101,7 +103,14 @@ page_selection selection_for(const print_options& o, const page_presence& presen
 }
 
 int run_print(const cli_context& ctx) {
-    const auto parsed = parse(ctx.args);
+    std::vector<std::string> args = ctx.args;
+    std::optional<int> exercise;
+    std::string error;
+    if (!take_exercise_option(args, exercise, error)) {
+        std::cerr << error << '\n' << usage << '\n';
+        return 2;
+    }
+    const auto parsed = parse(args);
     if (!parsed) {
         std::cerr << usage << '\n';
         return 2;
@@ -110,15 +119,12 @@ int run_print(const cli_context& ctx) {
 
     message_table messages;
     messages.read_messages(resolve_nocase(ctx.home, "texte.rst"), 1, last_trazel_message);
+    const schematic_source source{o.file, exercise};
+    // An exercise is drawn with its course's symbols; a file with its own custom ones.
+    trazel_library lib = load_trazel_library(ctx.home, exercise ? source.path : ctx.home);
     read_report report;
-    schematic s = read_schematic(o.file, report);
-    for (const auto& e : report.errors)
-        std::cerr << "attention : " << e.file.string() << " : erreur n° " << e.code
-                  << " à la lecture\n";
-    for (const auto& d : report.dropped)
-        std::cerr << "attention : " << describe(d, messages) << '\n';
-    trazel_library lib = load_trazel_library(ctx.home, ctx.home);
-    restore_custom_symbols(o.file, s, lib.table);
+    schematic s = read_source(source, lib.table, report);
+    print_read_report(ctx.home, report);
 
     std::unique_ptr<QGuiApplication> app;
     if (!QGuiApplication::instance()) {
@@ -138,8 +144,9 @@ int run_print(const cli_context& ctx) {
     strip.first_name = s.title.first_name;
     strip.date = today_ddmmyyyy();
     const std::string title = trim(s.title.title);
-    strip.caption = application_title + messages.message(209) + title + (title.empty() ? "" : " ") +
-                    "(" + std::filesystem::path(o.file).filename().string() + ")";
+    strip.caption =
+        application_title + messages.message(209) + title + (title.empty() ? "" : " ") + "(" +
+        (exercise ? source.label() : std::filesystem::path(o.file).filename().string()) + ")";
     dossier d = prepare_dossier(s, lib.table, messages, strip, std::move(items), o.margins,
                                 o.equipotentials);
 
@@ -172,8 +179,8 @@ int run_print(const cli_context& ctx) {
 
 const cli_registrar print_reg{
     {"print",
-     "print FICHIER (--pdf SORTIE.pdf | --png DOSSIER) [--folios 1,2,3] [--nomenclature] "
-     "[--borniers] [--marges]",
+     "print FICHIER | DOSSIER_DU_COURS --exercise N (--pdf SORTIE.pdf | --png DOSSIER) "
+     "[--folios 1,2,3] [--nomenclature] [--borniers] [--marges]",
      "imprime le dossier d'un schéma (folios, nomenclature, borniers) en PDF ou en images",
      run_print}};
 

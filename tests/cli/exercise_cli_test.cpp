@@ -70,6 +70,11 @@ TEST(ExerciseCli, PutDumpConvertSimulateAndDeleteAnExercise) {
     ASSERT_EQ(sim.status, 0) << sim.out;
     EXPECT_NE(sim.out.find("Moteur asynchrone triphasé  état 0"), std::string::npos) << sim.out;
 
+    // Printed straight from the course folder, the exercise named in the title strip.
+    const auto printed = run_cli("print " + q(course) + " --exercise 4 --pdf " + q(dir / "4.pdf"));
+    ASSERT_EQ(printed.status, 0) << printed.out;
+    EXPECT_NE(printed.out.find("4.pdf : 3 pages"), std::string::npos) << printed.out;
+
     // Deleting exercise 3: 4 becomes 3, the new one 10.
     ASSERT_EQ(run_cli("exercise delete " + q(course) + " 3").status, 0);
     list = list_exercises(course);
@@ -109,6 +114,8 @@ TEST(ExerciseCli, MistakesGiveAMessageAndAStatus) {
         {"exercises", 2, "Utilisation"},
         {"dump " + q(course) + " --exercise 12", 1, "de 1 à 10"},
         {"dump " + q(course) + " --exercise x", 2, "numéro"},
+        {"print " + q(course) + " --exercise 12 --pdf " + q(dir / "x.pdf"), 1, "de 1 à 10"},
+        {"print " + q(course) + " --exercise --pdf " + q(dir / "x.pdf"), 2, "numéro"},
         {"dump " + q(dir / "bad.json"), 1, "cells[0].folio"},
         {"exercise put " + q(course) + " 13 " + q(dir / "bad.json"), 1, "cells[0].folio"},
         {"exercise put " + q(course) + " 1 " + q(dir / "sans_titre.sch"), 1, "titre"},
