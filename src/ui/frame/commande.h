@@ -13,6 +13,7 @@
 #include "editor/routing.h"
 #include "editor/selection.h"
 #include "symbols/library.h"
+#include "symbols/symbole.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -108,6 +109,9 @@ class Commande : public QMainWindow {
     // The functional-name dialog for the component of a cell, starting from a name (empty:
     // the cell's own). True when it was accepted.
     bool open_naming_dialog(const cell_ref& where, const std::string& starting_name = {});
+    // The black-box dialog for the block of a cell, and the cable dialog for a cable name.
+    void open_black_box_dialog(const cell_ref& where);
+    void open_cable_dialog(const std::string& cable_name);
     // "Effacer la sélection" (Del).
     void delete_selected();
     // Échap: a conductor being drawn, a rubber band, a carried or armed symbol are given up.
@@ -188,6 +192,7 @@ class Commande : public QMainWindow {
     // True when closing the active schematic should ask to save it first.
     bool worth_saving() const;
     void paint_overlay(QPainter& p);
+    void paint_black_box_outline(Surface& surface, const symbole_view& view);
     void set_orientation(int orientation);
     void erase_all();
     void enter_simulation();
