@@ -2,6 +2,7 @@
 // schematic survives the files (save, working copy, the command line) byte for byte.
 
 #include "common/codepage.h"
+#include "document/exercise_collection.h"
 #include "document/open_schematics.h"
 #include "document/schematic_file.h"
 #include "editor/black_box_fixture.h"
@@ -140,3 +141,33 @@ TEST(BlackBoxCircuit, TheSchematicSurvivesSavingWorkingCopiesAndTheCommandLine) 
 }
 
 } // namespace
+
+// The shipped exercise of the programmable relay: its block is whole and sound as the
+// editor reads it, and the lamp outside the cabinet is listed by its cable.
+TEST(BlackBoxCircuit, TheShippedRelayExerciseHoldsASoundBlockAndACabledLamp) {
+    const fs::path course = fs::path(PELOR_TEST_HOME) / "Initiation";
+    int number = 0;
+    for (const exercise_header& h : list_exercises(course))
+        if (h.title == "Relais programmable et voyant déporté") number = h.number;
+    ASSERT_NE(number, 0);
+    read_report report;
+    schematic s = open_exercise(course, number, report);
+    const std::vector<symbol_definition> symbols =
+        load_trazel_library(PELOR_TEST_HOME, course).table;
+    const macro_table macros = shipped_macros();
+    EXPECT_TRUE(check_black_boxes(s, symbols, macros).empty());
+
+    std::optional<black_box_block> relay;
+    for (int col = 0; col < edit_columns && !relay; ++col)
+        for (int row = 0; row < edit_rows && !relay; ++row)
+            if (s.at(0, col, row).functional_name.rfind("Ze", 0) == 0)
+                relay = find_block(s, {0, col, row}, &macros);
+    ASSERT_TRUE(relay);
+    EXPECT_TRUE(relay->complete);
+    EXPECT_EQ(relay->cells.size(), 8u);
+
+    ASSERT_EQ(cable_names(s), std::vector<std::string>{"W1"});
+    const propcable_model p = open_propcable(s, symbols, "W1");
+    ASSERT_EQ(p.users.size(), 1u);
+    EXPECT_EQ(trim(p.users[0].substr(0, 5)), "H1");
+}

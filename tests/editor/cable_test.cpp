@@ -3,6 +3,7 @@
 
 #include "common/codepage.h"
 #include "document/schematic_file.h"
+#include "document/schematic_json.h"
 #include "editor/black_box_fixture.h"
 #include "editor/nomfonc_model.h"
 #include "test_support.h"
@@ -146,6 +147,9 @@ TEST(Cables, AHundredCablesGoThroughTheFilesInTheirOrder) {
     }
     EXPECT_EQ(cable_names(back).size(), 100u);
     EXPECT_EQ(cable_names(back)[99], "W100");
+    // Read back from its side file, the table reads as it was written, empty element 0
+    // included.
+    EXPECT_EQ(schematic_json(back), schematic_json(s));
 }
 
 } // namespace
