@@ -102,6 +102,15 @@ double turned_angle(double a) {
     return a;
 }
 
+bool drawing_empty(const drawing_set& set) {
+    for (const auto& r : set.rectangles)
+        if (!(r[0] == 0.0f && r[2] == 0.0f)) return false;
+    for (const auto& a : set.arcs)
+        if (a[2] != 0.0f) return false;
+    const auto& l = set.lines[0];
+    return l[0] == 0.0f && l[1] == 0.0f && l[2] == 0.0f && l[3] == 0.0f;
+}
+
 void draw_set(Surface& s, const drawing_set& set, bool active, const placement& at,
               rgb_colour colour) {
     for (std::size_t i = 0; i < set.rectangles.size(); ++i) {
@@ -448,8 +457,12 @@ std::optional<connection_points> symbole(Surface& surface, const symbole_view& v
 
     if (texts) draw_name(surface, view, def, symbo2, at, nomf, couleur);
     if (graphics && etat >= 0 && etat <= 4) {
-        const std::size_t set = etat == 0 ? 0 : (etat == 1 || etat == 3) ? 1 : 2;
-        draw_set(surface, def.sets[set], set != 0, at, couleur);
+        std::size_t set = etat == 0 ? 0 : (etat == 1 || etat == 3) ? 1 : 2;
+        // A symbol drawn at rest only (custom symbols are) keeps its drawing when active:
+        // the second set falls back to the first, the first to the rest drawing.
+        while (set > 0 && drawing_empty(def.sets[set]))
+            --set;
+        draw_set(surface, def.sets[set], etat != 0, at, couleur);
     }
     connection_points points{};
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -17,6 +17,12 @@ constexpr int msg_not_done = 674;   // « %1 » n'a pas pu être fait : %2 n'exi
 constexpr int msg_no_short = 675;   // %1 : un court-circuit était attendu, ...
 constexpr int msg_no_fault = 676;   // %1 : le défaut %2 était attendu, ...
 constexpr int msg_unexpected = 677; // %1 : rien ne devait être signalé, mais il y a %2.
+// The operator's steps as the verdicts name them.
+constexpr int step_press = 712, step_release = 713, step_click = 714, step_press_right = 715,
+              step_wait = 716, step_temperature = 717, step_pressure = 718,
+              step_release_right = 719, step_click_right = 720;
+// Expectations met.
+constexpr int msg_is = 709, msg_reported = 710, msg_nothing = 711;
 constexpr int word_pulled_in = 678, word_released = 679, word_lit = 680, word_dark = 681,
               word_running = 682, word_stopped = 683, word_operated = 684, word_forward = 685,
               word_reverse = 686, word_state = 687, word_short = 688, word_fault = 689,
@@ -42,6 +48,21 @@ bool operator_kind(const symbol_definition& d) {
 
 } // namespace
 
+std::string scenario_runner::step_phrase(const scenario_step& st) const {
+    const std::string& v = st.verb();
+    const bool right = st.words.size() > 2 && st.words[2] == "right";
+    const std::string target = st.words.size() > 1 ? st.words[1] : std::string();
+    int n = 0;
+    if (v == "press") n = right ? step_press_right : step_press;
+    if (v == "release") n = right ? step_release_right : step_release;
+    if (v == "click") n = right ? step_click_right : step_click;
+    if (n) return fill_message(message(n), {target});
+    if (v == "tick") return fill_message(message(step_wait), {st.words.size() > 1 ? target : "1"});
+    if (v == "temperature") return fill_message(message(step_temperature), {target, st.words[2]});
+    if (v == "pressure") return fill_message(message(step_pressure), {target, st.words[2]});
+    return st.text();
+}
+
 const expectation_result* scenario_outcome::first_problem() const {
     if (passed()) return nullptr;
     for (const expectation_result& r : results)
@@ -58,6 +79,7 @@ void scenario_runner::start() {
     sim_->enter();
     events_ = sim_->take_events();
     after_.clear();
+    after_phrase_.clear();
 }
 
 const symbol_definition* scenario_runner::symbol_at(const grid_place& p) const {
@@ -102,6 +124,7 @@ std::optional<grid_place> scenario_runner::target_of(const scenario_step& step) 
 bool scenario_runner::perform(const scenario_step& st) {
     const std::string& v = st.verb();
     after_ = st.text();
+    after_phrase_ = step_phrase(st);
     if (v == "answer") {
         prompt_.answers.push_back(st.words[1] == "yes");
         return true; // answers the next question; the events stay those of the last action
@@ -149,7 +172,7 @@ expectation_result scenario_runner::judge(const scenario_step& e) const {
     r.after = after_;
     r.expect = e.text();
     const std::string context =
-        after_.empty() ? message(msg_at_start) : fill_message(message(msg_after), {after_});
+        after_.empty() ? message(msg_at_start) : fill_message(message(msg_after), {after_phrase_});
     const std::string& what = e.words[1];
     const int fault_now = sim_->simulating() ? sim_->state().fault_kind : 0;
     auto event_list = [&] {
@@ -170,7 +193,8 @@ expectation_result scenario_runner::judge(const scenario_step& e) const {
         });
         r.expected = message(word_short);
         r.actual = event_list();
-        if (!r.met) r.message = fill_message(message(msg_no_short), {context});
+        r.message = r.met ? fill_message(message(msg_reported), {context, r.expected})
+                          : fill_message(message(msg_no_short), {context});
         return r;
     }
     if (what == "fault") {
@@ -182,7 +206,8 @@ expectation_result scenario_runner::judge(const scenario_step& e) const {
             });
         r.expected = fill_message(message(word_fault), {e.words[2]});
         r.actual = event_list();
-        if (!r.met) r.message = fill_message(message(msg_no_fault), {context, e.words[2]});
+        r.message = r.met ? fill_message(message(msg_reported), {context, r.expected})
+                          : fill_message(message(msg_no_fault), {context, e.words[2]});
         return r;
     }
     if (what == "no_event") {
@@ -191,7 +216,8 @@ expectation_result scenario_runner::judge(const scenario_step& e) const {
             seen = fill_message(message(word_fault), {std::to_string(fault_now)});
         r.met = seen.empty();
         r.actual = seen;
-        if (!r.met) r.message = fill_message(message(msg_unexpected), {context, seen});
+        r.message = r.met ? fill_message(message(msg_nothing), {context})
+                          : fill_message(message(msg_unexpected), {context, seen});
         return r;
     }
 
@@ -253,8 +279,9 @@ expectation_result scenario_runner::judge(const scenario_step& e) const {
         r.actual = state_words(principal, how == "off" ? (any_on ? 1 : 0) : st);
     else
         r.actual = fill_message(message(word_state), {std::to_string(st)});
-    if (!r.met)
-        r.message = fill_message(message(msg_should_be), {context, shown, r.expected, r.actual});
+    r.message = r.met
+                    ? fill_message(message(msg_is), {context, shown, r.actual})
+                    : fill_message(message(msg_should_be), {context, shown, r.expected, r.actual});
     return r;
 }
 
@@ -272,7 +299,7 @@ scenario_outcome scenario_runner::run(const std::vector<scenario_step>& steps) {
             r.line = st.line;
             r.after = st.text();
             r.counted = false;
-            r.message = fill_message(message(msg_not_done), {st.text(), st.words[1]});
+            r.message = fill_message(message(msg_not_done), {step_phrase(st), st.words[1]});
             out.results.push_back(std::move(r));
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // Running a scenario on a schematic: the operator's steps through the simulator, and each
 // expectation judged on what the simulation shows, explained in French as a teacher would
-// ("Après « press S2 » : KM1 devrait être attiré, il est au repos.").
+// ("Après « appui sur S2 » : KM1 devrait être attiré, il est au repos.").
 
 #include "common/message_table.h"
 #include "common/user_prompt.h"
@@ -58,6 +58,9 @@ class scenario_runner {
     // Events of the last operator step (or of the start).
     const std::vector<sim_event>& last_events() const { return events_; }
 
+    // A step as the verdicts name it: "appui sur S2", "attente de 3 s".
+    std::string step_phrase(const scenario_step& step) const;
+
   private:
     std::vector<grid_place> cells_named(const std::string& name) const;
     const symbol_definition* symbol_at(const grid_place& p) const;
@@ -71,7 +74,8 @@ class scenario_runner {
     scripted_prompt prompt_; // unanswered questions: No, the simulation goes on
     std::unique_ptr<simulator> sim_;
     std::vector<sim_event> events_;
-    std::string after_; // the last operator step, as written
+    std::string after_;        // the last operator step, as written
+    std::string after_phrase_; // the same in words
 };
 
 } // namespace pelor

@@ -200,6 +200,34 @@ TEST(Symbole, StateChoosesTheSetAndActiveSetsFillTheirFirstShapes) {
     }
 }
 
+TEST(Symbole, ActiveStatesOfASymbolDrawnAtRestOnlyKeepTheDrawing) {
+    // As the symbol editor makes them: the rest drawing only.
+    symbol_definition d;
+    set_line(d.sets[0], 0, -3, 0, 3, 0);
+    d.sets[0].rectangles[0] = {-1, -1, 1, 1, 0};
+    symbol_definition two_sets = d;
+    set_line(two_sets.sets[1], 0, -2, 0, 2, 0);
+    struct cse {
+        const symbol_definition* def;
+        int etat;
+        double line_start; // the set drawn, told by its line
+        bool filled;
+    };
+    const cse cases[] = {{&d, 0, 22, false},
+                         {&d, 1, 22, true},
+                         {&d, 2, 22, true},
+                         {&two_sets, 2, 23, false},
+                         {&two_sets, 1, 23, false}};
+    for (const cse& c : cases) {
+        const auto r = draw(*c.def, canvas100(), 0, c.etat, "", 0, 25, 35);
+        const auto lines = r.surface.of_kind(draw_kind::line);
+        ASSERT_EQ(lines.size(), 1u) << c.etat;
+        EXPECT_DOUBLE_EQ(lines[0].v[0], c.line_start) << c.etat;
+        const auto rects = r.surface.of_kind(draw_kind::rectangle);
+        EXPECT_EQ(!rects.empty() && rects[0].fill.has_value(), c.filled) << c.etat;
+    }
+}
+
 // Direction in which a conductor leaves a position: left, right, up, down.
 std::pair<int, int> leaving(int p) {
     for (int q : {5, 1, 13, 8})

@@ -72,15 +72,15 @@ const verdict expected_verdicts[] = {
     {"01-dupont.sch", "DUPONT Marie", 9, 9, ""},
     {"02-martin.sch", "MARTIN Lucas", 9, 9, ""},
     {"03-bernard.sch", "BERNARD Emma", 6, 9,
-     "Après « press S2 » : KM1 devrait être attiré, il est au repos."},
+     "Après « appui sur S2 » : KM1 devrait être attiré, il est au repos."},
     {"04-petit.sch", "PETIT Hugo", 7, 9,
-     "Après « release S2 » : KM1 devrait être attiré, il est au repos."},
+     "Après « relâchement de S2 » : KM1 devrait être attiré, il est au repos."},
     // S2 is the stop button: it never starts, and S1 starts what nothing stops.
     {"05-durand.sch", "DURAND Léa", 3, 9,
-     "Après « press S2 » : KM1 devrait être attiré, il est au repos."},
+     "Après « appui sur S2 » : KM1 devrait être attiré, il est au repos."},
     // The short circuit is reported, and the lamp it shorts stays dark.
     {"06-moreau.sch", "MOREAU Jules", 7, 9,
-     "Après « press S2 » : rien ne devait être signalé, mais il y a un court-circuit."},
+     "Après « appui sur S2 » : rien ne devait être signalé, mais il y a un court-circuit."},
 };
 
 TEST(Grading, EachPupilMarkedAndExplained) {
@@ -115,8 +115,8 @@ TEST(Grading, MissingComponentsAreThePupilsMistake) {
     ASSERT_EQ(o.results.size(), 3u);
     EXPECT_FALSE(o.results[0].counted);
     EXPECT_EQ(o.first_problem()->message,
-              "« press S3 » n'a pas pu être fait : S3 n'existe pas dans le schéma.");
-    EXPECT_EQ(o.results[2].message, "Après « press S3 » : H9 n'existe pas dans le schéma.");
+              "« appui sur S3 » n'a pas pu être fait : S3 n'existe pas dans le schéma.");
+    EXPECT_EQ(o.results[2].message, "Après « appui sur S3 » : H9 n'existe pas dans le schéma.");
     EXPECT_EQ(o.results[1].places.size(), 3u) << "KM1: the coil and its two contacts";
 }
 
@@ -147,7 +147,7 @@ TEST(GradingCli, MarksTheClassAndWritesTheSpreadsheet) {
                               0),
                   0u)
             << sheet;
-        EXPECT_NE(sheet.find(";PETIT Hugo;non;7;9;Après « release S2 »"), std::string::npos)
+        EXPECT_NE(sheet.find(";PETIT Hugo;non;7;9;Après « relâchement de S2 »"), std::string::npos)
             << sheet;
     }
     {

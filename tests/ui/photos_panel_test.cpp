@@ -67,7 +67,12 @@ TEST(PhotoWindow, PhotoOfTheComponentUnderTheMouse) {
     auto* panel = w.findChild<photo_panel*>(QStringLiteral("Picture8"));
     ASSERT_NE(panel, nullptr);
     QAction* item = w.action(QStringLiteral("VisuPhoto"));
-    ASSERT_TRUE(item->isChecked()); // the shipped preferences show the photos
+    // The shipped preferences hide the photos; the toolbar button shows them.
+    ASSERT_FALSE(item->isChecked());
+    EXPECT_TRUE(panel->isHidden());
+    w.tool(22)->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(item->isChecked());
     EXPECT_FALSE(panel->isHidden());
     EXPECT_TRUE(w.tool(22)->isChecked());
 
@@ -133,6 +138,8 @@ TEST(PhotoWindow, MissingFolderOrUnreadablePictureIsSaid) {
     Commande w(h.ctx);
     show(w, three_components(h));
     auto* panel = w.findChild<photo_panel*>(QStringLiteral("Picture8"));
+    w.action(QStringLiteral("VisuPhoto"))->setChecked(true);
+    QApplication::processEvents();
     hover(w, 0, 2, 2);
     EXPECT_FALSE(panel->has_picture());
     EXPECT_TRUE(panel->problem().contains(QStringLiteral("Photoindus")))

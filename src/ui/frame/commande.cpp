@@ -40,6 +40,7 @@ Commande::Commande(trazel_context& ctx, QWidget* parent)
     build_toolbar();
     build_chronogram();
     build_photos();
+    build_teaching();
     load();
 }
 

@@ -14,6 +14,7 @@
 #include "editor/selection.h"
 #include "symbols/library.h"
 #include "symbols/symbole.h"
+#include "teaching/scenario_run.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -32,6 +33,8 @@ class QTabBar;
 class QToolButton;
 
 namespace pelor {
+
+class check_window;
 
 class simulator;
 class temperature_panel;
@@ -203,6 +206,20 @@ class Commande : public QMainWindow {
     // view when it lies on another folio.
     void paint_fault_highlight(QPainter& p);
     void show_fault_highlight();
+    // The checks of a pupil's schematic: the wiring check and the expected behaviour of an
+    // exercise, their windows, and the places they show on the canvas.
+    void build_teaching();
+    void show_wiring_check();
+    // Exercise by number: the exercise's expected behaviour run on a copy of the pupil's
+    // schematic, the verdicts in a window.
+    void check_my_schematic();
+    // Author mode: the teacher's editor of the expected behaviour, kept until the author
+    // save writes it beside the exercise.
+    void edit_expected_behaviour();
+    void update_teaching_actions();
+    scenario_outcome run_scenario_on_copy(const std::vector<scenario_step>& steps) const;
+    void mark_places(const std::vector<grid_place>& places);
+    void paint_marked_places(QPainter& p);
     void build_simulation_panels();
     void show_sensor_panels();
     void show_file_error(int code);
@@ -256,8 +273,15 @@ class Commande : public QMainWindow {
     std::unique_ptr<simulator> sim_;
     QTimer* tick_timer_ = nullptr;  // Minuterie2: the one-second temporisation tick
     QTimer* blink_timer_ = nullptr; // Minuterie5: flashing components
-    QTimer* fault_timer_ = nullptr; // flashing of a fault's conductors
+    QTimer* fault_timer_ = nullptr; // flashing of a fault's conductors and of marked places
     bool fault_flash_on_ = true;
+    std::vector<grid_place> marked_places_; // shown by a check window
+    check_window* wiring_window_ = nullptr;
+    check_window* behaviour_window_ = nullptr;
+    QAction* check_schematic_action_ = nullptr;
+    QAction* behaviour_action_ = nullptr;
+    // The expected behaviour edited in author mode, not yet saved with the exercise.
+    std::optional<std::string> pending_scenario_;
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8

@@ -116,13 +116,6 @@ void Commande::enter_simulation() {
             // The place of the fault shows, flashing, while the box is on screen.
             show_fault_highlight();
         };
-        fault_timer_ = new QTimer(this);
-        fault_timer_->setInterval(350);
-        connect(fault_timer_, &QTimer::timeout, this, [this] {
-            fault_flash_on_ = !fault_flash_on_;
-            canvas_->picture()->update();
-        });
-        canvas_->picture()->fault_overlay = [this](QPainter& p) { paint_fault_highlight(p); };
         tick_timer_ = new QTimer(this);
         tick_timer_->setObjectName(QStringLiteral("Minuterie2"));
         tick_timer_->setInterval(1000);
@@ -226,7 +219,7 @@ void Commande::after_simulation_step() {
         }
     }
     sim_->take_events();
-    if (sim_->highlight().empty()) fault_timer_->stop();
+    if (sim_->highlight().empty() && marked_places_.empty()) fault_timer_->stop();
     refresh_nomenclature(false);
     canvas_->picture()->update();
 }
@@ -265,6 +258,7 @@ void Commande::show_fault_highlight() {
 }
 
 void Commande::paint_fault_highlight(QPainter& p) {
+    paint_marked_places(p);
     if (!simulating() || sim_->highlight().empty()) return;
     const fault_highlight& h = sim_->highlight();
     // The conductors of the short circuit, thick, flashing in orange.

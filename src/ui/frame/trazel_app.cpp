@@ -7,6 +7,7 @@
 #include "common/program_home.h"
 #include "document/course.h"
 #include "document/session.h"
+#include "ui/common/qt_french.h"
 #include "ui/common/qt_prompt.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
@@ -48,6 +49,7 @@ void choose_course(session& state, const message_table& messages) {
 
 int run_trazel(int argc, char** argv) {
     QApplication app(argc, argv);
+    install_french_qt_texts(app);
     QApplication::setApplicationName(QStringLiteral("trazel"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
 

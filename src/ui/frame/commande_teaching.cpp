@@ -1,0 +1,181 @@
+// The checks a pupil runs on a schematic: the menu "Vérifier", the wiring check's window,
+// and the places a check shows on the canvas (framed in red, flashing).
+
+#include "ui/frame/commande.h"
+
+#include "document/exercise_collection.h"
+#include "teaching/wiring_check.h"
+#include "ui/common/qt_text.h"
+#include "ui/editor/canvas.h"
+#include "ui/teaching/check_windows.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QTimer>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+
+namespace pelor {
+
+namespace {
+constexpr int msg_menu = 730, msg_wiring = 703, msg_check_mine = 721, msg_behaviour = 722,
+              msg_no_scenario = 727, msg_scenario_error = 729;
+
+// The exercise's scenario as written by the teacher; nullopt when there is none.
+std::optional<std::string> read_scenario_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (char& ch : text)
+        if (ch == '\r') ch = '\n';
+    return text;
+}
+} // namespace
+
+void Commande::build_teaching() {
+    // The flashing of highlighted places, in simulation (faults) and while editing (checks).
+    fault_timer_ = new QTimer(this);
+    fault_timer_->setInterval(350);
+    connect(fault_timer_, &QTimer::timeout, this, [this] {
+        fault_flash_on_ = !fault_flash_on_;
+        canvas_->picture()->update();
+    });
+    canvas_->picture()->fault_overlay = [this](QPainter& p) { paint_fault_highlight(p); };
+
+    // The menu "Vérifier", before the library's.
+    auto* m = new QMenu(qs(ctx_.messages.message(msg_menu)), this);
+    m->setObjectName(QStringLiteral("verifier"));
+    m->menuAction()->setObjectName(QStringLiteral("verifier"));
+    QAction* before = nullptr;
+    if (QMenu* lib = menu(QStringLiteral("biblio"))) before = lib->menuAction();
+    menuBar()->insertMenu(before, m);
+    QAction* wiring = m->addAction(qs(ctx_.messages.message(msg_wiring)));
+    wiring->setObjectName(QStringLiteral("verifcablage"));
+    wiring->setShortcut(QKeySequence(QStringLiteral("F10")));
+    connect(wiring, &QAction::triggered, this, [this] { show_wiring_check(); });
+
+    check_schematic_action_ = m->addAction(qs(ctx_.messages.message(msg_check_mine)));
+    check_schematic_action_->setObjectName(QStringLiteral("verifschema"));
+    connect(check_schematic_action_, &QAction::triggered, this, [this] { check_my_schematic(); });
+    behaviour_action_ = m->addAction(qs(ctx_.messages.message(msg_behaviour)));
+    behaviour_action_->setObjectName(QStringLiteral("comportement"));
+    connect(behaviour_action_, &QAction::triggered, this, [this] { edit_expected_behaviour(); });
+    connect(m, &QMenu::aboutToShow, this, [this] { update_teaching_actions(); });
+    update_teaching_actions();
+}
+
+void Commande::update_teaching_actions() {
+    // The pupil checks an exercise opened by its number; the teacher writes what it must do.
+    const int mode = ctx_.state.document_mode;
+    const bool pupil = mode == mode_exercise_by_number, author = mode == mode_author;
+    check_schematic_action_->setVisible(pupil);
+    check_schematic_action_->setEnabled(pupil && !simulating());
+    behaviour_action_->setVisible(author);
+    behaviour_action_->setEnabled(author && !simulating());
+}
+
+scenario_outcome Commande::run_scenario_on_copy(const std::vector<scenario_step>& steps) const {
+    // The pupil's tables are not touched: the scenario presses buttons on a copy.
+    schematic copy = doc_;
+    scenario_runner runner(copy, lib_.table, ctx_.messages);
+    return runner.run(steps);
+}
+
+void Commande::check_my_schematic() {
+    update_teaching_actions();
+    if (!check_schematic_action_->isEnabled()) return;
+    if (!behaviour_window_) {
+        behaviour_window_ = new check_window(ctx_.messages, QStringLiteral("Verifschema"),
+                                             qs(ctx_.messages.message(msg_check_mine)), this);
+        connect(behaviour_window_, &check_window::places_chosen, this, &Commande::mark_places);
+        connect(behaviour_window_, &check_window::refresh_requested, this,
+                [this] { check_my_schematic(); });
+    }
+    const auto text = read_scenario_file(
+        exercise_scenario_path(ctx_.state.course_directory, ctx_.state.exercise_number));
+    if (!text) {
+        behaviour_window_->show_lines(qs(ctx_.messages.message(msg_no_scenario)), {});
+    } else {
+        try {
+            const scenario_outcome outcome = run_scenario_on_copy(parse_scenario(*text));
+            behaviour_window_->show_lines(behaviour_summary(outcome, ctx_.messages),
+                                          behaviour_lines(outcome));
+        } catch (const scenario_error& e) {
+            // The teacher's mistake, said as it is so that the pupil can report it.
+            behaviour_window_->show_lines(
+                qs(fill_message(ctx_.messages.message(msg_scenario_error), {e.what()})), {});
+        }
+    }
+    behaviour_window_->show();
+    behaviour_window_->raise();
+}
+
+void Commande::edit_expected_behaviour() {
+    update_teaching_actions();
+    if (!behaviour_action_->isEnabled()) return;
+    std::string text;
+    if (pending_scenario_)
+        text = *pending_scenario_;
+    else if (auto on_disk = read_scenario_file(
+                 exercise_scenario_path(ctx_.state.course_directory, ctx_.state.exercise_number)))
+        text = *on_disk;
+    scenario_editor editor(
+        ctx_.messages, qs(text),
+        [this](const std::vector<scenario_step>& steps) { return run_scenario_on_copy(steps); },
+        this);
+    if (editor.exec() != QDialog::Accepted) return;
+    const std::string edited = editor.text().toStdString();
+    if (edited == text) return;
+    pending_scenario_ = edited;
+}
+
+void Commande::show_wiring_check() {
+    if (!wiring_window_) {
+        wiring_window_ = new check_window(ctx_.messages, QStringLiteral("Verifcablage"),
+                                          qs(ctx_.messages.message(msg_wiring)), this);
+        connect(wiring_window_, &check_window::places_chosen, this, &Commande::mark_places);
+        connect(wiring_window_, &check_window::refresh_requested, this,
+                [this] { show_wiring_check(); });
+    }
+    const auto findings = check_wiring(doc_, lib_.table, ctx_.messages);
+    wiring_window_->show_lines(wiring_summary(findings, ctx_.messages),
+                               wiring_lines(findings, ctx_.messages));
+    wiring_window_->show();
+    wiring_window_->raise();
+}
+
+void Commande::mark_places(const std::vector<grid_place>& places) {
+    marked_places_ = places;
+    if (!places.empty()) {
+        // The first place is brought into view when it is not.
+        const grid_place& p = places.front();
+        const world_point at = cell_to_world({p.folio, p.column, p.row});
+        const canvas_view& view = canvas_->picture()->view();
+        if (at.x < view.left() || at.x > view.left() + view.width() || at.y < view.top() ||
+            at.y > view.top() + view.height())
+            canvas_->go_to_folio(p.folio);
+        fault_flash_on_ = true;
+        fault_timer_->start();
+    } else if (!simulating() || sim_->highlight().empty()) {
+        fault_timer_->stop();
+    }
+    canvas_->picture()->update();
+}
+
+void Commande::paint_marked_places(QPainter& p) {
+    if (marked_places_.empty() || !fault_flash_on_) return;
+    QPen frame(QColor(255, 0, 0), 3);
+    frame.setCosmetic(true);
+    p.setPen(frame);
+    p.setBrush(Qt::NoBrush);
+    for (const grid_place& c : marked_places_)
+        p.drawRect(QRectF(160.0 * c.folio + 10.0 * c.column + 0.4, 10.0 * c.row + 0.4, 9.2, 9.2));
+}
+
+} // namespace pelor
