@@ -103,7 +103,10 @@ bool read_preferences(const fs::path& file, preferences& p, std::string& name,
         else if (l == "photooui" || l == "photonon")
             p.photos = l == "photooui";
         else if (l == "zoom" && has_next) {
-            p.zoom = cint16(vb_val(trim(lines[++i])));
+            // Any zoom is kept (175 leaves every zoom item unticked), but not one no screen
+            // could show: the zoom stays as it was.
+            const int z = cint16(vb_val(trim(lines[++i])));
+            if (z >= min_preference_zoom && z <= max_preference_zoom) p.zoom = z;
         } else if (l == "nom" && has_next) {
             const std::string v = trim(lines[++i]);
             if (trim(name).empty()) {

@@ -8,6 +8,10 @@
 
 namespace pelor {
 
+// The zooms a preferences file may give; another value is not applied.
+inline constexpr int min_preference_zoom = 25;
+inline constexpr int max_preference_zoom = 1000;
+
 struct preferences {
     // The design states, kept for every setting whose line is absent.
     bool white_page = false;

@@ -76,6 +76,17 @@ class Commande : public QMainWindow {
     QColor page_colour() const { return page_colour_; }
     int mode_at_load() const { return mode_at_load_; }
 
+    // What the window works on, for the commands that depend on it: the document mode of the
+    // active schematic (mode_normal, mode_exercise_by_number for a pupil's exercise of the
+    // course, mode_exercise_file, mode_author), the course folder chosen in the start dialog,
+    // and the number of the course's exercise the active schematic is (0 when it is none:
+    // free work, a file opened beside the exercise). The author's new exercise has the number
+    // it takes when written; exercise_in_collection() tells whether it has been written.
+    int document_mode() const;
+    const std::filesystem::path& course_directory() const;
+    int exercise_number() const;
+    bool exercise_in_collection() const;
+
     // Toolbar button at position k (1..26); null at a separator.
     QAction* tool(int k) const {
         return k >= 1 && k < static_cast<int>(tool_.size()) ? tool_[k] : nullptr;
@@ -144,6 +155,17 @@ class Commande : public QMainWindow {
     void edit_title_block();
     // Working copies left by an earlier run come back (once, at the first activation).
     void recover_working_copies();
+
+    // Exercises of the course (commande_exercise.cpp). "Enregistrer mode auteur": the live
+    // tables become the exercise chosen in the start dialog; left without a title, an
+    // exercise of the collection is withdrawn from it and the window closes.
+    enum class author_save_result { saved, withdrawn, not_saved };
+    author_save_result author_save();
+
+  signals:
+    // The active schematic, its mode or its exercise number may have changed: after load,
+    // opening, switching or closing a schematic, and after an author save.
+    void document_changed();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -224,6 +246,20 @@ class Commande : public QMainWindow {
     void show_sensor_panels();
     void show_file_error(int code);
     bool ask_save_before_closing();
+    // The exercise chosen in the start dialog, opened at load in the exercise modes.
+    void open_chosen_exercise();
+    void author_save_command();
+    // Author work closing with changes not written to the course: asks to write them.
+    // False when the window must stay open.
+    bool ask_author_save_before_closing();
+    void show_author_save_error(const std::string& reason);
+    // What the document mode allows: "Nouveau" and "Effacer tout le schéma" in an exercise.
+    void apply_mode_rules();
+    bool shows_statement() const;
+    // The open schematic that is the exercise of the course chosen in the start dialog, and
+    // the name it goes by in the tabs, the menu and the questions.
+    bool is_course_exercise(const open_entry& e) const;
+    std::string course_exercise_name() const;
     // Printing (commande_printing.cpp).
     void build_printing();
     void refresh_nomenclature(bool full);
@@ -257,6 +293,8 @@ class Commande : public QMainWindow {
     preferences prefs_;
     bool defaults_changed_ = false;
     bool recovered_ = false;
+    // The window closes after its exercise was withdrawn: nothing more is asked.
+    bool exercise_withdrawn_ = false;
     ouvrirfichier* file_dialog_ = nullptr;
     std::vector<QAction*> schem_actions_;
     std::vector<library_page> pages_;
