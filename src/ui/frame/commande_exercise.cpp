@@ -132,6 +132,7 @@ Commande::author_save_result Commande::author_save() {
 
     // 3 to 6. Record n, header n and the side files, all of them or none.
     try {
+        // The expected behaviour edited meanwhile is written with the exercise.
         save_exercise(course, n, doc_, pending_scenario_);
     } catch (const file_error& e) {
         const int code = e.code();
