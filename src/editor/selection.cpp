@@ -42,9 +42,11 @@ component_selection select_rectangle(schematic& s, world_point press, world_poin
                     sel.cells.push_back({sel.folio, col, row});
     // A cell of a black box brings every cell of its block.
     for (std::size_t i = 0; i < sel.cells.size(); ++i)
-        if (const auto b = find_block(s, sel.cells[i]))
-            for (const cell_ref& c : b->cells)
+        if (const auto block = find_block(s, sel.cells[i]))
+            for (const cell_ref& c : block->cells)
                 if (!sel.contains(c)) sel.cells.push_back(c);
+    sel.items =
+        select_items(s, band_in_cells(a, b, sel.folio), sel.folio, filters.texts, filters.frames);
     return sel;
 }
 
@@ -155,6 +157,9 @@ move_result move_selection(schematic& s, const symbol_list& symbols, component_s
 }
 
 int delete_selection(schematic& s, const symbol_list& symbols, component_selection& sel) {
+    delete_texts(s, sel.items.texts);
+    delete_frames(s, sel.items.frames);
+    refresh_item_backups(s);
     int deleted = 0;
     std::vector<int> former;
     for (const cell_ref& c : sel.cells) {

@@ -352,9 +352,9 @@ TEST(ExerciseUi, EachModeOffersItsCommands) {
             EXPECT_EQ(enabled("effacer"), c.clear_enabled);
             EXPECT_EQ(tool_button(w, 1)->isEnabled(), c.open_button);
             EXPECT_TRUE(tool_button(w, 2)->isEnabled());
-            // Texts and frames come with their editors.
-            EXPECT_FALSE(tool_button(w, 16)->isEnabled());
-            EXPECT_FALSE(tool_button(w, 17)->isEnabled());
+            // No new text or frame in an exercise opened by number.
+            EXPECT_EQ(tool_button(w, 16)->isEnabled(), c.mode != mode_exercise_by_number);
+            EXPECT_EQ(tool_button(w, 17)->isEnabled(), c.mode != mode_exercise_by_number);
             EXPECT_EQ(w.findChild<QPlainTextEdit*>(QStringLiteral("Texte3"))->isVisible(), c.strip);
         };
         check();
@@ -366,7 +366,7 @@ TEST(ExerciseUi, EachModeOffersItsCommands) {
         ASSERT_TRUE(w.simulating());
         EXPECT_FALSE(enabled("effacer"));
         EXPECT_FALSE(w.menu(QStringLiteral("fichiers"))->isEnabled());
-        for (int k : {1, 2, 4, 9, 10, 19, 20})
+        for (int k : {1, 2, 4, 9, 10, 19, 20, 16, 17})
             EXPECT_FALSE(tool_button(w, k)->isEnabled()) << k;
         click_tool(w, 7);
         ASSERT_FALSE(w.simulating());
