@@ -29,6 +29,10 @@ int main(int argc, char** argv) {
         }
     }
     std::sort(files.begin(), files.end());
+    // The empty input first, as libFuzzer always tries it.
+    std::fprintf(stderr, "(empty input)\n");
+    static const std::uint8_t none = 0;
+    LLVMFuzzerTestOneInput(&none, 0);
     for (const fs::path& f : files) {
         std::ifstream in(f, std::ios::binary);
         const std::vector<char> data{std::istreambuf_iterator<char>(in), {}};

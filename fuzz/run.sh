@@ -4,6 +4,7 @@
 #
 #   fuzz/run.sh [SECONDS] [TARGET...]      each target for SECONDS (default 10)
 #   fuzz/run.sh --runs N [TARGET...]       each target for N inputs
+#   fuzz/run.sh --runs N --time S [T...]   each target for N inputs or S seconds, the first
 #   fuzz/run.sh --check                    succeeds when clang with libFuzzer is there
 #
 # Each target starts from its seeds (fuzz/corpus/T) and every input that once broke it
@@ -39,6 +40,11 @@ limit=(-max_total_time=10)
 if [ "${1:-}" = "--runs" ]; then
     limit=(-runs="$2")
     shift 2
+    # --runs N --time S: N inputs, or S seconds if that comes first.
+    if [ "${1:-}" = "--time" ]; then
+        limit+=(-max_total_time="$2")
+        shift 2
+    fi
 elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
     limit=(-max_total_time="$1")
     shift
@@ -82,9 +88,11 @@ for t in "${targets[@]}"; do
     [ -f "fuzz/dictionaries/$t.dict" ] && dict=(-dict="fuzz/dictionaries/$t.dict")
     log="$build/logs/$t.log"
     start=$(date +%s)
-    # One process at a time, at the lowest priority: the machine is shared.
+    # One fuzzing process at a time, at the lowest priority: the machine is shared. (No
+    # -jobs: even -jobs=1 makes libFuzzer run the fuzzing in a child process with its log in
+    # the current folder.)
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
-        nice -n 19 "$bin" "${limit[@]}" -jobs=1 -workers=1 -timeout=20 -rss_limit_mb=2048 \
+        nice -n 19 "$bin" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$build/findings/$t/" "${dict[@]}" \
         "${inputs[@]}" >"$log" 2>&1
     status=$?
