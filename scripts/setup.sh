@@ -6,7 +6,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libgl-dev
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core xvfb xauth imagemagick poppler-utils
+  qt6-translations-l10n fonts-liberation fonts-dejavu-core xvfb xauth imagemagick poppler-utils
+  clang libclang-rt-dev  # libFuzzer and the sanitizers, for the short fuzz run of test.sh
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,5 @@
 // The preferences file pelor.ini read from memory: every setting stays within its values
-// (the zoom between the smallest and largest steps, a photo type 0..2, the margin flag 0 or
+// (the zoom within what a screen can show, a photo type 0..2, the margin flag 0 or
 // 1), the name defaults fit their fields, and the lines written from what was read read
 // back to the same settings.
 //
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     preferences p;
     std::string name = named ? "Durand" : "", first_name;
     read_preferences_text(contents, p, name, first_name);
-    FUZZ_CHECK(p.zoom >= min_zoom && p.zoom <= max_zoom);
+    FUZZ_CHECK(p.zoom >= min_preference_zoom && p.zoom <= max_preference_zoom);
     FUZZ_CHECK(p.photo_type >= 0 && p.photo_type <= 2);
     FUZZ_CHECK(p.margins == 0 || p.margins == 1);
     FUZZ_CHECK(utf8_length(p.name_default) <= 30 && utf8_length(p.first_name_default) <= 20);

@@ -118,10 +118,11 @@ int read_preferences_text(std::string_view contents, preferences& p, std::string
         else if (l == "photooui" || l == "photonon")
             p.photos = l == "photooui";
         else if (l == "zoom" && has_next) {
-            // A zoom between the steps is kept; one beyond them is not a zoom of the canvas.
-            const double zoom = vb_val(trim(lines[++i]));
-            if (zoom >= min_zoom && zoom <= max_zoom)
-                p.zoom = cint16(zoom);
+            // Any zoom is kept (175 leaves every zoom item unticked), but not one no screen
+            // could show: the zoom stays as it was and the line counts as unusable.
+            const int z = cint16(vb_val(trim(lines[++i])));
+            if (z >= min_preference_zoom && z <= max_preference_zoom)
+                p.zoom = z;
             else
                 ++unusable;
         } else if (l == "nom" && has_next) {

@@ -9,9 +9,9 @@
 
 namespace pelor {
 
-// A zoom of the file is used when it lies between the smallest and the largest zoom step.
-inline constexpr int min_zoom = 100;
-inline constexpr int max_zoom = 350;
+// The zooms a preferences file may give; another value is not applied.
+inline constexpr int min_preference_zoom = 25;
+inline constexpr int max_preference_zoom = 1000;
 
 struct preferences {
     // The design states, kept for every setting whose line is absent.

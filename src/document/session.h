@@ -2,6 +2,7 @@
 // The few process-wide values of trazel: the document mode, the busy flag and what the
 // start dialog chose.
 
+#include "document/exercise_collection.h"
 #include "document/schematic.h"
 
 #include <filesystem>
@@ -29,9 +30,17 @@ struct session {
     }
     std::filesystem::path course_directory;
     course_description course;
-    // Exercise chosen in the start dialog (exercise modes).
+    // Exercise chosen in the start dialog (exercise modes): its number in the course's
+    // collection and its header as the dialog read it.
     int exercise_number = 0;
+    exercise_header exercise;
+    // The chosen entry was the new-exercise entry: the main window starts empty.
     bool new_exercise_entry = false;
+
+    // A pupil works on an exercise of the course opened by its number.
+    bool pupil_exercise() const { return document_mode == mode_exercise_by_number; }
+    // A teacher prepares an exercise of the course.
+    bool author_work() const { return document_mode == mode_author; }
 };
 
 } // namespace pelor

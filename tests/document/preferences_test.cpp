@@ -52,8 +52,9 @@ TEST(Preferences, UnusableLinesAreCountedAndChangeNothing) {
         int zoom;
     };
     for (const ini_case& c : std::vector<ini_case>{
-             {"zoom\n100\nzoom\n350\nfin\n\n", 0, 350},
-             {"zoom\n99\n", 1, 150},
+             {"zoom\n25\nzoom\n1000\nfin\n\n", 0, 1000},
+             {"zoom\n24\n", 1, 150},
+             {"zoom\n1001\n", 1, 150},
              {"zoom\n32767\n", 1, 150},
              {"zoom\nbeaucoup\n", 1, 150},
              {"zoom\n-200\nzoom\n200\n", 1, 200},

@@ -1,3 +1,4 @@
+#include "common/codepage.h"
 #include "common/file_lookup.h"
 #include "common/user_prompt.h"
 #include "document/course.h"
@@ -36,7 +37,11 @@ struct home_fixture {
     home_fixture() {
         fs::copy_file(fs::path(PELOR_TEST_HOME) / "texte.rst", dir / "texte.rst");
         fs::copy_file(fs::path(PELOR_TEST_HOME) / "Macrocop.mac", dir / "Macrocop.mac");
-        messages.read_messages(dir / "texte.rst", 1, 700);
+        // The library and its menu (the course folder is the home): a home without them is
+        // a damaged one, said in a box.
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "biblio.sym", dir / "biblio.sym");
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su", dir / "bibli.su");
+        messages.read_messages(dir / "texte.rst", 1, last_trazel_message);
         state.home = dir.path();
         state.course = {"Cours", "Initiation"};
         state.course_directory = dir.path();
@@ -112,6 +117,9 @@ TEST(Commande, ClosingAsksAndReturnsToTheStart) {
 TEST(Commande, AuthorModeClosesWithoutQuestionAndShowsTheAuthorSave) {
     home_fixture h;
     h.state.document_mode = mode_author;
+    // The author's new-exercise entry: the window starts empty.
+    h.state.new_exercise_entry = true;
+    h.state.exercise_number = 1;
     Commande w(h.ctx);
     EXPECT_TRUE(w.action(QStringLiteral("enregistrer"))->isVisible());
     for (const char* n : {"enregistrersous", "nouveau", "enregistrer_normal", "ouvrirnormal"})
@@ -138,7 +146,10 @@ TEST(Commande, MissingModelsFileGivesNoModelsAndCreatesNothing) {
     EXPECT_EQ(w.macros().loaded, 0);
     EXPECT_EQ(w.macros().models[1], zero_model());
     EXPECT_FALSE(fs::exists(h.dir / "Macrocop.mac"));
-    EXPECT_TRUE(h.prompt.log.empty());
+    // Said once, with the file's name and what it means.
+    ASSERT_EQ(h.prompt.log.size(), 1u);
+    EXPECT_NE(h.prompt.log[0].text.find((h.dir / "Macrocop.mac").string()), std::string::npos);
+    EXPECT_NE(h.prompt.log[0].text.find(h.messages.message(747)), std::string::npos);
 }
 
 TEST(Commande, AboutBoxAndPreferenceChecks) {
@@ -158,4 +169,80 @@ TEST(Commande, AboutBoxAndPreferenceChecks) {
     w.action(QStringLiteral("Fondblanc"))->trigger();
     EXPECT_EQ(w.page_colour(), QColor(Qt::white));
     EXPECT_FALSE(w.action(QStringLiteral("Fondgris"))->isChecked());
+}
+
+TEST(Commande, PreferencesAreReadAtLoadAndWrittenAtClose) {
+    home_fixture h;
+    h.state.document_mode = mode_normal;
+    const fs::path ini = h.dir / "pelor.ini";
+    test::write_bytes(ini, utf8_to_cp1252("blanc\r\ngrillenon\r\nsonnon\r\nzoom\r\n200\r\nnom\r\n"
+                                          "Durand\r\nprénom\r\nÉlise\r\nchrononon\r\n"
+                                          "photodomes\r\nfin\r\n"));
+    {
+        Commande w(h.ctx);
+        EXPECT_EQ(w.page_colour(), QColor(Qt::white));
+        EXPECT_TRUE(w.action(QStringLiteral("Fondblanc"))->isChecked());
+        EXPECT_FALSE(w.action(QStringLiteral("grilleouinon"))->isChecked());
+        EXPECT_FALSE(w.action(QStringLiteral("sonouinon"))->isChecked());
+        EXPECT_TRUE(w.action(QStringLiteral("zoomc(2)"))->isChecked());
+        EXPECT_FALSE(w.action(QStringLiteral("listevisu_chrono"))->isChecked());
+        EXPECT_FALSE(w.tool(23)->isChecked()) << "the chronogram button follows its item";
+        EXPECT_TRUE(w.action(QStringLiteral("phototype(1)"))->isChecked());
+        EXPECT_EQ(trim(w.document().title.name), "Durand");
+        EXPECT_EQ(trim(w.document().title.first_name), "Élise");
+        // Absent lines keep the design states.
+        EXPECT_TRUE(w.action(QStringLiteral("visuéquip"))->isChecked());
+
+        // What the user changes is written at close, the name lines as the file has them.
+        w.action(QStringLiteral("Fondgris"))->trigger();
+        w.action(QStringLiteral("grilleouinon"))->trigger();
+        w.action(QStringLiteral("zoomc(0)"))->trigger();
+        w.action(QStringLiteral("phototype(2)"))->trigger();
+        w.show();
+        h.prompt.answers = {true};
+        EXPECT_TRUE(w.close());
+    }
+    EXPECT_EQ(cp1252_to_utf8(test::read_bytes(ini)),
+              "gris\r\ngrilleoui\r\nsonnon\r\nnomenoui\r\nequioui\r\npointoui\r\nborneoui\r\n"
+              "margenon\r\nzoom\r\n100\r\nnom\r\nDurand\r\nprénom\r\nÉlise\r\nchrononon\r\n"
+              "photoperso\r\nphotooui\r\nfin\r\n");
+}
+
+TEST(Commande, UnusablePreferencesAreSaidAndTheWindowStillWorks) {
+    struct Case {
+        const char* what;
+        std::string content; // empty: pelor.ini is a folder, neither read nor written
+        int status;
+        int zoom;
+    };
+    const Case cases[] = {
+        {"a folder", "", 543, 150},
+        {"a zoom no screen can show", "zoom\r\n0\r\nfin\r\n", 0, 150},
+        {"a huge zoom", "zoom\r\n99999\r\nfin\r\n", 0, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        home_fixture h;
+        h.state.document_mode = mode_normal;
+        const fs::path ini = h.dir / "pelor.ini";
+        if (c.content.empty())
+            fs::create_directories(ini / "inside");
+        else
+            test::write_bytes(ini, c.content);
+        Commande w(h.ctx);
+        const QLabel* status = w.statusBar()->findChild<QLabel*>(QStringLiteral("Etiquette1"));
+        EXPECT_EQ(status->text().toStdString(), c.status ? h.messages.message(c.status) : "");
+        EXPECT_EQ(w.prefs().zoom, c.zoom);
+        EXPECT_TRUE(w.action(QStringLiteral("zoomc(1)"))->isChecked());
+        w.show();
+        h.prompt.answers = {true};
+        EXPECT_TRUE(w.close()) << "a file that cannot be written does not keep the window open";
+        EXPECT_EQ(h.closed, 1);
+        if (c.content.empty()) {
+            // Said once, with the file's name, before the closing question.
+            ASSERT_EQ(h.prompt.log.size(), 2u);
+            EXPECT_EQ(h.prompt.log[0].kind, "inform");
+            EXPECT_NE(h.prompt.log[0].text.find(ini.string()), std::string::npos);
+        }
+    }
 }

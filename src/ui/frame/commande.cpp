@@ -122,8 +122,13 @@ void Commande::load() {
                          &home.preferences_unusable_lines);
     apply_preferences();
 
-    // 3. Empty dynamic tables.
-    doc_.clear();
+    // 3. Empty dynamic tables; the title block keeps the name and first name just read.
+    {
+        const std::string name = doc_.title.name, first_name = doc_.title.first_name;
+        doc_.clear();
+        doc_.title.name = name;
+        doc_.title.first_name = first_name;
+    }
 
     // 4. Menu captions from the message table.
     apply_menu_captions();
@@ -207,13 +212,22 @@ void Commande::load() {
         n.clear();
     doc_.cable_table.assign(1, cable_item{});
 
+    // 21. The exercise chosen in the start dialog (a pupil's, or the author's unless it is
+    // a new one).
+    open_chosen_exercise();
+
     // 22. Splash away; status empty.
     if (ctx_.splash) ctx_.splash->hide();
     QApplication::restoreOverrideCursor();
     apply_toolbar_rules();
     status_->clear();
-    // Without its preferences file the program says so once loaded (message 485).
-    if (!preferences_read) status_->setText(qs(ctx_.messages.message(485)));
+    // Without its preferences file the program says so once loaded (message 485); a file
+    // that is there but cannot be read is told apart.
+    if (!preferences_read) {
+        std::error_code ec;
+        const bool there = std::filesystem::exists(home.preferences_file, ec);
+        status_->setText(qs(ctx_.messages.message(there ? 543 : 485)));
+    }
     // Files of the home missing or damaged: said in one box; the window works with what
     // could be read.
     home.library = &lib_;
@@ -226,27 +240,48 @@ void Commande::load() {
     docs_.opened(doc_);
     update_undo_actions();
 
-    comment_strip_->setPlainText(qs(doc_.title.comments));
-    comment_strip_->setVisible(mode_at_load_ == mode_exercise_by_number ||
-                               mode_at_load_ == mode_exercise_file);
+    apply_mode_rules();
+    rebuild_caption();
+    comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
+    // The statement of the exercise shows under the canvas.
+    comment_strip_->setVisible(shows_statement());
     // The nomenclature list shows when "Visualiser la nomenclature" is ticked.
     nomenclature_->setVisible(action(QStringLiteral("utilnom"))->isChecked());
     refresh_nomenclature(true);
+    emit document_changed();
+}
+
+bool Commande::shows_statement() const {
+    // An exercise, a pupil's or the author's, shows its statement under the canvas.
+    const open_entry& e = docs_.active();
+    return e.mode == mode_exercise_file || is_course_exercise(e);
 }
 
 void Commande::rebuild_caption() {
-    const bool exercise = ctx_.state.document_mode == mode_exercise_by_number ||
-                          ctx_.state.document_mode == mode_exercise_file;
-    std::string caption = application_title + " " + trim(ctx_.state.course.name) +
-                          ctx_.messages.message(exercise ? 210 : 209);
+    const auto& m = ctx_.messages;
     const open_entry& e = docs_.active();
+    const std::string title = trim(doc_.title.title);
+    std::string caption = application_title + " " + trim(ctx_.state.course.name);
+    if (is_course_exercise(e)) {
+        // An exercise of the course: its course, its kind and its title; without a title,
+        // the new exercise's entry or the exercise's number.
+        std::string shown = title;
+        if (shown.empty())
+            shown =
+                ctx_.state.new_exercise_entry
+                    ? m.message(22)
+                    : fill_message(m.message(534), {std::to_string(ctx_.state.exercise_number)});
+        caption += " " + trim(ctx_.state.course.kind) + m.message(210) + shown;
+        setWindowTitle(qs(caption));
+        return;
+    }
+    const bool exercise = e.mode == mode_exercise_by_number || e.mode == mode_exercise_file;
+    caption += m.message(exercise ? 210 : 209) + title + (title.empty() ? "" : " ") + "(";
     if (e.file.empty())
-        caption += trim(doc_.title.title) + (trim(doc_.title.title).empty() ? "" : " ") + "(" +
-                   trim_right(ctx_.messages.message(337)) + " " + std::to_string(e.number) + ")";
+        caption += trim_right(m.message(337)) + " " + std::to_string(e.number);
     else
-        caption += trim(doc_.title.title) + (trim(doc_.title.title).empty() ? "" : " ") + "(" +
-                   e.file.filename().string() + ")";
-    setWindowTitle(qs(caption));
+        caption += e.file.filename().string();
+    setWindowTitle(qs(caption + ")"));
 }
 
 bool Commande::eventFilter(QObject* watched, QEvent* event) {
@@ -286,12 +321,22 @@ void Commande::about_box() {
 }
 
 void Commande::closeEvent(QCloseEvent* event) {
+    // Author work closes without the questions of free work, but changes not yet written
+    // to the course are not dropped unasked.
+    if (mode_at_load_ == mode_author && !ask_author_save_before_closing()) {
+        event->ignore();
+        return;
+    }
     // 1. Preferences.
     collect_preferences();
+    const auto ini = resolve_nocase(ctx_.state.writable_home(), "pelor.ini");
     try {
-        write_preferences(resolve_nocase(ctx_.state.writable_home(), "pelor.ini"), prefs_);
+        write_preferences(ini, prefs_);
     } catch (const file_error& e) {
-        show_file_error(e.code());
+        // Said once; the closing goes on.
+        ctx_.prompt.inform(fill_message(ctx_.messages.message(542), {ini.string()}) + "\n" +
+                               file_error_text(e.code(), ctx_.messages),
+                           prompt_icon::warning, application_title);
     }
 
     if (mode_at_load_ == mode_author) {

@@ -5,7 +5,6 @@
 #include "common/user_prompt.h"
 #include "document/macro_table.h"
 #include "document/open_schematics.h"
-#include "teaching/scenario.h"
 #include "document/preferences.h"
 #include "document/schematic.h"
 #include "document/session.h"
@@ -14,6 +13,7 @@
 #include "editor/routing.h"
 #include "editor/selection.h"
 #include "symbols/library.h"
+#include "teaching/scenario_run.h"
 
 #include <QColor>
 #include <QMainWindow>
@@ -74,6 +74,17 @@ class Commande : public QMainWindow {
     bool sound_flag() const { return sound_flag_; }
     QColor page_colour() const { return page_colour_; }
     int mode_at_load() const { return mode_at_load_; }
+
+    // What the window works on, for the commands that depend on it: the document mode of the
+    // active schematic (mode_normal, mode_exercise_by_number for a pupil's exercise of the
+    // course, mode_exercise_file, mode_author), the course folder chosen in the start dialog,
+    // and the number of the course's exercise the active schematic is (0 when it is none:
+    // free work, a file opened beside the exercise). The author's new exercise has the number
+    // it takes when written; exercise_in_collection() tells whether it has been written.
+    int document_mode() const;
+    const std::filesystem::path& course_directory() const;
+    int exercise_number() const;
+    bool exercise_in_collection() const;
 
     // Toolbar button at position k (1..26); null at a separator.
     QAction* tool(int k) const {
@@ -141,6 +152,17 @@ class Commande : public QMainWindow {
     // Working copies left by an earlier run come back (once, at the first activation).
     void recover_working_copies();
 
+    // Exercises of the course (commande_exercise.cpp). "Enregistrer mode auteur": the live
+    // tables become the exercise chosen in the start dialog; left without a title, an
+    // exercise of the collection is withdrawn from it and the window closes.
+    enum class author_save_result { saved, withdrawn, not_saved };
+    author_save_result author_save();
+
+  signals:
+    // The active schematic, its mode or its exercise number may have changed: after load,
+    // opening, switching or closing a schematic, and after an author save.
+    void document_changed();
+
   protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -205,12 +227,34 @@ class Commande : public QMainWindow {
     // exercise, their windows, and the places they show on the canvas.
     void build_teaching();
     void show_wiring_check();
+    // Exercise by number: the exercise's expected behaviour run on a copy of the pupil's
+    // schematic, the verdicts in a window.
+    void check_my_schematic();
+    // Author mode: the teacher's editor of the expected behaviour, kept until the author
+    // save writes it beside the exercise.
+    void edit_expected_behaviour();
+    void update_teaching_actions();
+    scenario_outcome run_scenario_on_copy(const std::vector<scenario_step>& steps) const;
     void mark_places(const std::vector<grid_place>& places);
     void paint_marked_places(QPainter& p);
     void build_simulation_panels();
     void show_sensor_panels();
     void show_file_error(int code);
     bool ask_save_before_closing();
+    // The exercise chosen in the start dialog, opened at load in the exercise modes.
+    void open_chosen_exercise();
+    void author_save_command();
+    // Author work closing with changes not written to the course: asks to write them.
+    // False when the window must stay open.
+    bool ask_author_save_before_closing();
+    void show_author_save_error(const std::string& reason);
+    // What the document mode allows: "Nouveau" and "Effacer tout le schéma" in an exercise.
+    void apply_mode_rules();
+    bool shows_statement() const;
+    // The open schematic that is the exercise of the course chosen in the start dialog, and
+    // the name it goes by in the tabs, the menu and the questions.
+    bool is_course_exercise(const open_entry& e) const;
+    std::string course_exercise_name() const;
     // Printing (commande_printing.cpp).
     void build_printing();
     void refresh_nomenclature(bool full);
@@ -244,6 +288,8 @@ class Commande : public QMainWindow {
     preferences prefs_;
     bool defaults_changed_ = false;
     bool recovered_ = false;
+    // The window closes after its exercise was withdrawn: nothing more is asked.
+    bool exercise_withdrawn_ = false;
     ouvrirfichier* file_dialog_ = nullptr;
     std::vector<QAction*> schem_actions_;
     std::vector<library_page> pages_;
@@ -264,6 +310,11 @@ class Commande : public QMainWindow {
     bool fault_flash_on_ = true;
     std::vector<grid_place> marked_places_; // shown by a check window
     check_window* wiring_window_ = nullptr;
+    check_window* behaviour_window_ = nullptr;
+    QAction* check_schematic_action_ = nullptr;
+    QAction* behaviour_action_ = nullptr;
+    // The expected behaviour edited in author mode, not yet saved with the exercise.
+    std::optional<std::string> pending_scenario_;
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8

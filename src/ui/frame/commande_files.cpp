@@ -3,6 +3,8 @@
 
 #include "ui/frame/commande.h"
 
+#include "ui/frame/busy_guard.h"
+
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
@@ -31,11 +33,6 @@ namespace pelor {
 namespace fs = std::filesystem;
 
 namespace {
-struct busy_guard {
-    bool& flag;
-    explicit busy_guard(bool& f) : flag(f) { flag = true; }
-    ~busy_guard() { flag = false; }
-};
 
 bool has_drawing(const schematic& s) {
     for (const auto& folio : s.cell_grid)
@@ -165,7 +162,10 @@ void Commande::refresh_schematic_list() {
     for (int i = 0; i + 1 < all.size(); ++i)
         if (all[i] == tmpl) before = all[i + 1];
     for (const auto& e : docs_.entries()) {
-        auto* a = new QAction(qs(docs_.entry_caption(e, ctx_.messages)), this);
+        auto* a = new QAction(qs(is_course_exercise(e)
+                                     ? ctx_.messages.message(336) + course_exercise_name()
+                                     : docs_.entry_caption(e, ctx_.messages)),
+                              this);
         a->setObjectName(QStringLiteral("schem(%1)").arg(e.number));
         a->setCheckable(true);
         a->setChecked(e.number == docs_.active_number());
@@ -179,24 +179,32 @@ void Commande::refresh_schematic_list() {
     while (tab_strip_->count() > 0)
         tab_strip_->removeTab(0);
     for (const auto& e : docs_.entries()) {
-        const int i = tab_strip_->addTab(qs(docs_.tab_caption(e, ctx_.messages)));
+        const int i = tab_strip_->addTab(qs(
+            is_course_exercise(e) ? course_exercise_name() : docs_.tab_caption(e, ctx_.messages)));
         tab_strip_->setTabData(i, QStringLiteral("A%1").arg(e.number));
         if (e.number == docs_.active_number()) tab_strip_->setCurrentIndex(i);
     }
     close_button_->setEnabled(true);
 }
 
+bool Commande::is_course_exercise(const open_entry& e) const {
+    return (e.mode == mode_exercise_by_number || e.mode == mode_author) && e.file.empty();
+}
+
+std::string Commande::course_exercise_name() const {
+    // The exercise of the course is named by its number.
+    return fill_message(ctx_.messages.message(534), {std::to_string(ctx_.state.exercise_number)});
+}
+
 void Commande::after_document_change() {
     const int mode = docs_.active().mode;
     ctx_.state.document_mode = mode;
-    const bool exercise_file = mode == mode_exercise_file || mode == mode_exercise_by_number;
-    action(QStringLiteral("effacer"))
-        ->setEnabled(!exercise_file && mode_at_load_ != mode_exercise_by_number);
+    apply_mode_rules();
     refresh_schematic_list();
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     // The statement strip is shown for exercises only.
-    comment_strip_->setVisible(exercise_file);
+    comment_strip_->setVisible(shows_statement());
     // An exercise file opened from disk is shown without the library.
     const bool library = mode != mode_exercise_file;
     palette_->setVisible(library && !simulating());
@@ -205,6 +213,7 @@ void Commande::after_document_change() {
     canvas_->picture()->update();
     apply_toolbar_rules();
     update_undo_actions();
+    emit document_changed();
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -358,7 +367,9 @@ void Commande::close_schematic() {
     end_pending_edits();
     armed_ = armed_component{};
     if (worth_saving()) {
-        const std::string name = docs_.display_name(docs_.active(), ctx_.messages);
+        const std::string name = is_course_exercise(docs_.active())
+                                     ? course_exercise_name()
+                                     : docs_.display_name(docs_.active(), ctx_.messages);
         // "Oui" then a cancelled file dialog: nothing is closed.
         if (ctx_.prompt.ask_yes_no(ctx_.messages.message(235), prompt_icon::question,
                                    application_title + " " + name) &&
@@ -418,7 +429,9 @@ bool Commande::ask_save_before_closing() {
             if (docs_.active_number() != k) return false; // it could not be shown
         }
         if (!worth_saving()) continue;
-        const std::string name = docs_.display_name(docs_.active(), ctx_.messages);
+        const std::string name = is_course_exercise(docs_.active())
+                                     ? course_exercise_name()
+                                     : docs_.display_name(docs_.active(), ctx_.messages);
         // "Oui" then a cancelled file dialog keeps the window open.
         if (ctx_.prompt.ask_yes_no(ctx_.messages.message(235), prompt_icon::question,
                                    application_title + " " + name) &&
@@ -431,6 +444,9 @@ bool Commande::ask_save_before_closing() {
 void Commande::recover_working_copies() {
     if (recovered_) return;
     recovered_ = true;
+    // Author work stays on its one exercise (the author save writes whatever is shown): the
+    // copies wait for the next free work or pupil's exercise.
+    if (mode_at_load_ == mode_author) return;
     read_report report;
     const auto found = docs_.recover(doc_, report);
     if (found.empty()) return;

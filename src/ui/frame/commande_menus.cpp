@@ -5,6 +5,7 @@
 
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
+#include "ui/simulator/equipotential_panel.h"
 #include "ui/symbols/palette_widget.h"
 
 #include <QApplication>
@@ -27,7 +28,8 @@ namespace pelor {
 namespace {
 // Items whose commands come with later parts of the program: shown, but not available.
 const char* const pending_items[] = {
-    "enregistrer", "copschema", "renumeroter", "copschema", "Choix_photo",
+    "copschema",
+    "renumeroter",
 };
 } // namespace
 
@@ -103,7 +105,13 @@ void Commande::apply_menu_captions() {
 }
 
 void Commande::connect_menus() {
-    connect(action(QStringLiteral("fini")), &QAction::triggered, this, [this] { close(); });
+    connect(action(QStringLiteral("fini")), &QAction::triggered, this, [this] {
+        // "Quitter" settles the live tables as a save would, then closes.
+        end_pending_edits();
+        close();
+    });
+    connect(action(QStringLiteral("enregistrer")), &QAction::triggered, this,
+            [this] { author_save_command(); });
     connect(action(QStringLiteral("nouveau")), &QAction::triggered, this,
             [this] { new_schematic(); });
     connect(action(QStringLiteral("ouvrirnormal")), &QAction::triggered, this,
@@ -160,6 +168,9 @@ void Commande::connect_menus() {
     connect(action(QStringLiteral("annuler")), &QAction::triggered, this, [this] { undo(); });
     connect(action(QStringLiteral("rétablir")), &QAction::triggered, this, [this] { redo(); });
     connect(action(QStringLiteral("copprespap")), &QAction::triggered, this, [this] {
+        equipotentials_->hide();
+        band_press_.reset();
+        canvas_->picture()->repaint();
         QApplication::clipboard()->clear();
         QApplication::clipboard()->setPixmap(canvas_->picture()->grab());
     });
@@ -205,7 +216,9 @@ void Commande::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Shift:
         // Shift held over a selection: the next move duplicates it.
-        if (ctx_.state.document_mode == mode_normal && !sel_.empty())
+        // Author work edits as free work does.
+        if ((ctx_.state.document_mode == mode_normal || ctx_.state.document_mode == mode_author) &&
+            !sel_.empty())
             action(QStringLiteral("copier"))->setChecked(true);
         return;
     case Qt::Key_Left:

@@ -5,6 +5,8 @@
 
 #include "ui/frame/commande.h"
 
+#include "ui/frame/busy_guard.h"
+
 #include "editor/instances.h"
 #include "ui/editor/canvas.h"
 #include "ui/photos/photo_compo.h"
@@ -15,14 +17,6 @@
 #include <QMenu>
 
 namespace pelor {
-
-namespace {
-struct busy_flag {
-    bool& flag;
-    explicit busy_flag(bool& f) : flag(f) { flag = true; }
-    ~busy_flag() { flag = false; }
-};
-} // namespace
 
 int Commande::photo_family() const {
     for (int f = 0; f < 3; ++f)
@@ -100,7 +94,7 @@ void Commande::show_photos(bool on) {
 }
 
 void Commande::open_photo_dialog() {
-    busy_flag busy(ctx_.state.busy);
+    busy_guard busy(ctx_.state.busy);
     QStringList captions;
     for (int f = 0; f < 3; ++f)
         captions << action(QStringLiteral("phototype(%1)").arg(f))->text();

@@ -182,9 +182,7 @@ void Commande::leave_simulation() {
     action(QStringLiteral("Simuler"))->setText(qs(ctx_.messages.message(146)));
     for (const char* n : {"Orient", "biblio", "fichiers"})
         if (QMenu* m = menu(QString::fromUtf8(n))) m->setEnabled(true);
-    for (const char* n : {"effacer", "renumeroter"})
-        if (QAction* a = action(QString::fromUtf8(n)))
-            a->setEnabled(n != std::string("renumeroter"));
+    apply_mode_rules();
     palette_->setVisible(docs_.active().mode != mode_exercise_file);
     close_button_->setEnabled(true);
     tab_strip_->setEnabled(true);

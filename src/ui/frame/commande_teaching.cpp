@@ -3,6 +3,7 @@
 
 #include "ui/frame/commande.h"
 
+#include "document/exercise_collection.h"
 #include "teaching/wiring_check.h"
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
@@ -15,11 +16,26 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 
 namespace pelor {
 
 namespace {
-constexpr int msg_menu = 730, msg_wiring = 703;
+constexpr int msg_menu = 730, msg_wiring = 703, msg_check_mine = 721, msg_behaviour = 722,
+              msg_no_scenario = 727, msg_scenario_error = 729;
+
+// The exercise's scenario as written by the teacher; nullopt when there is none.
+std::optional<std::string> read_scenario_file(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (char& ch : text)
+        if (ch == '\r') ch = '\n';
+    return text;
+}
 } // namespace
 
 void Commande::build_teaching() {
@@ -43,6 +59,80 @@ void Commande::build_teaching() {
     wiring->setObjectName(QStringLiteral("verifcablage"));
     wiring->setShortcut(QKeySequence(QStringLiteral("F10")));
     connect(wiring, &QAction::triggered, this, [this] { show_wiring_check(); });
+
+    check_schematic_action_ = m->addAction(qs(ctx_.messages.message(msg_check_mine)));
+    check_schematic_action_->setObjectName(QStringLiteral("verifschema"));
+    connect(check_schematic_action_, &QAction::triggered, this, [this] { check_my_schematic(); });
+    behaviour_action_ = m->addAction(qs(ctx_.messages.message(msg_behaviour)));
+    behaviour_action_->setObjectName(QStringLiteral("comportement"));
+    connect(behaviour_action_, &QAction::triggered, this, [this] { edit_expected_behaviour(); });
+    connect(m, &QMenu::aboutToShow, this, [this] { update_teaching_actions(); });
+    update_teaching_actions();
+}
+
+void Commande::update_teaching_actions() {
+    // The pupil checks an exercise opened by its number; the teacher writes what it must do.
+    const int mode = ctx_.state.document_mode;
+    const bool pupil = mode == mode_exercise_by_number, author = mode == mode_author;
+    check_schematic_action_->setVisible(pupil);
+    check_schematic_action_->setEnabled(pupil && !simulating());
+    behaviour_action_->setVisible(author);
+    behaviour_action_->setEnabled(author && !simulating());
+}
+
+scenario_outcome Commande::run_scenario_on_copy(const std::vector<scenario_step>& steps) const {
+    // The pupil's tables are not touched: the scenario presses buttons on a copy.
+    schematic copy = doc_;
+    scenario_runner runner(copy, lib_.table, ctx_.messages);
+    return runner.run(steps);
+}
+
+void Commande::check_my_schematic() {
+    update_teaching_actions();
+    if (!check_schematic_action_->isEnabled()) return;
+    if (!behaviour_window_) {
+        behaviour_window_ = new check_window(ctx_.messages, QStringLiteral("Verifschema"),
+                                             qs(ctx_.messages.message(msg_check_mine)), this);
+        connect(behaviour_window_, &check_window::places_chosen, this, &Commande::mark_places);
+        connect(behaviour_window_, &check_window::refresh_requested, this,
+                [this] { check_my_schematic(); });
+    }
+    const auto text = read_scenario_file(
+        exercise_scenario_path(ctx_.state.course_directory, ctx_.state.exercise_number));
+    if (!text) {
+        behaviour_window_->show_lines(qs(ctx_.messages.message(msg_no_scenario)), {});
+    } else {
+        try {
+            const scenario_outcome outcome = run_scenario_on_copy(parse_scenario(*text));
+            behaviour_window_->show_lines(behaviour_summary(outcome, ctx_.messages),
+                                          behaviour_lines(outcome));
+        } catch (const scenario_error& e) {
+            // The teacher's mistake, said as it is so that the pupil can report it.
+            behaviour_window_->show_lines(
+                qs(fill_message(ctx_.messages.message(msg_scenario_error), {e.what()})), {});
+        }
+    }
+    behaviour_window_->show();
+    behaviour_window_->raise();
+}
+
+void Commande::edit_expected_behaviour() {
+    update_teaching_actions();
+    if (!behaviour_action_->isEnabled()) return;
+    std::string text;
+    if (pending_scenario_)
+        text = *pending_scenario_;
+    else if (auto on_disk = read_scenario_file(
+                 exercise_scenario_path(ctx_.state.course_directory, ctx_.state.exercise_number)))
+        text = *on_disk;
+    scenario_editor editor(
+        ctx_.messages, qs(text),
+        [this](const std::vector<scenario_step>& steps) { return run_scenario_on_copy(steps); },
+        this);
+    if (editor.exec() != QDialog::Accepted) return;
+    const std::string edited = editor.text().toStdString();
+    if (edited == text) return;
+    pending_scenario_ = edited;
 }
 
 void Commande::show_wiring_check() {

@@ -6,6 +6,7 @@
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
 #include "ui/frame/toolbar_icons.h"
+#include "ui/symbols/palette_widget.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -21,6 +22,7 @@ void Commande::build_toolbar() {
     bar->setMovable(false);
     bar->setIconSize(QSize(24, 24));
     const auto& m = ctx_.messages;
+    const bool author = ctx_.state.document_mode == mode_author;
     struct button {
         int position;
         tool_icon icon;
@@ -30,7 +32,8 @@ void Commande::build_toolbar() {
     };
     const button buttons[] = {
         {1, tool_icon::open, 237, "", "ouvrirnormal"},
-        {2, tool_icon::save, 238, "", "enregistrer_normal"},
+        // In author work the save button writes the exercise into the course.
+        {2, tool_icon::save, author ? 105 : 238, "", author ? "enregistrer" : "enregistrer_normal"},
         {4, tool_icon::preview, 239, "", "Apercu"},
         {6, tool_icon::simulate, 240, "", "Simuler"},
         {7, tool_icon::stop, 241, "", "Simuler"},
@@ -104,6 +107,17 @@ void Commande::apply_selection_preset(int entry) {
         {true, true, true},  {true, false, false}, {false, true, false}, {false, false, true},
         {true, true, false}, {true, false, true},  {false, true, true}};
     if (entry < 0 || entry > 6) return;
+    // The selections made under the previous filters are dropped.
+    sel_ = component_selection{};
+    band_press_.reset();
+    drag_from_.reset();
+    if (armed_.carried()) {
+        put_back(doc_, armed_);
+        armed_ = armed_component{};
+        palette_->picture()->set_armed(-1);
+    }
+    action(QStringLiteral("effaselec"))->setEnabled(armed_.armed() || csel_.present());
+    canvas_->picture()->update();
     for (int i = 0; i < 3; ++i) {
         QAction* a = action(QStringLiteral("sélec(%1)").arg(i));
         const QSignalBlocker block(a);

@@ -5,49 +5,25 @@
 #include "common/file_lookup.h"
 #include "common/message_table.h"
 #include "common/program_home.h"
-#include "document/course.h"
 #include "document/session.h"
+#include "ui/common/qt_french.h"
 #include "ui/common/qt_prompt.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
 #include "ui/frame/attente.h"
-#include "ui/frame/commande.h"
+#include "ui/frame/start_dialog.h"
+#include "ui/frame/start_procedure.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <iostream>
-#include <memory>
+#include <optional>
 
 namespace pelor {
 
-namespace {
-
-// Until the start dialog offers the choice, trazel works freely in the first course of the
-// home that offers free work (kind equal to message 53), else the first course found.
-void choose_course(session& state, const message_table& messages) {
-    const auto courses = list_courses(state.home);
-    const std::string free_kind = trim_right(messages.message(53));
-    const course_folder* chosen = nullptr;
-    for (const auto& c : courses)
-        if (trim_right(c.description.kind) == free_kind) {
-            chosen = &c;
-            break;
-        }
-    if (!chosen && !courses.empty()) chosen = &courses.front();
-    state.document_mode = mode_normal;
-    if (chosen) {
-        state.course_directory = chosen->directory;
-        state.course = chosen->description;
-    } else {
-        state.course_directory = state.home;
-        state.course = {};
-    }
-}
-
-} // namespace
-
 int run_trazel(int argc, char** argv) {
     QApplication app(argc, argv);
+    install_french_qt_texts(app);
     QApplication::setApplicationName(QStringLiteral("trazel"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
 
@@ -98,29 +74,26 @@ int run_trazel(int argc, char** argv) {
     attente splash(state.home);
     splash.show_now();
 
-    // 3. The start dialog records the mode and the course.
-    choose_course(state, messages);
-    std::unique_ptr<Commande> main_window;
-    trazel_context ctx{messages, state, prompt, &splash, &sounds, {}};
-    ctx.on_closed = [] {
-        // The start dialog would come back here; without it the program ends.
-        QCoreApplication::quit();
-    };
-    main_window = std::make_unique<Commande>(ctx);
-    main_window->show();
-    // A schematic named on the command line (a double click in a file manager) opens at once.
+    // 3. The start dialog records the mode and the course and opens the main window; it
+    // comes back each time the main window closes, and closing it ends the program. A
+    // schematic named on the command line (a double click in a file manager) opens at once
+    // in free work.
+    QApplication::setQuitOnLastWindowClosed(false);
+    start_procedure procedure(messages, state, prompt, &splash, &sounds);
+    QObject::connect(&procedure, &start_procedure::finished, &app, &QCoreApplication::quit);
+    std::optional<std::filesystem::path> file;
     for (const auto& a : without_home_argument(args))
         if (a.size() > 4 && a[0] != '-') {
-            const std::filesystem::path p = std::filesystem::absolute(a);
-            QMetaObject::invokeMethod(
-                main_window.get(), [w = main_window.get(), p] { w->open_schematic_file(p); },
-                Qt::QueuedConnection);
+            file = std::filesystem::absolute(a);
             break;
         }
+    if (file)
+        procedure.start_on_file(*file);
+    else
+        procedure.dialog().show();
 
     // 4. Splash away.
     splash.hide();
-    QApplication::setQuitOnLastWindowClosed(false);
     return QApplication::exec();
 }
 

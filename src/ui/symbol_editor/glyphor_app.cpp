@@ -6,6 +6,7 @@
 #include "common/program_home.h"
 #include "symbol_editor/glyphor_messages.h"
 #include "symbol_editor/program_folder.h"
+#include "ui/common/qt_french.h"
 #include "ui/common/qt_text.h"
 #include "ui/symbol_editor/edit2.h"
 
@@ -18,6 +19,7 @@ namespace pelor {
 
 int run_glyphor(int argc, char** argv) {
     QApplication app(argc, argv);
+    install_french_qt_texts(app);
     QApplication::setApplicationName(QStringLiteral("glyphor"));
     QApplication::setApplicationVersion(QStringLiteral("3.0"));
 
