@@ -70,33 +70,42 @@ QImage start_picture() {
     p.drawText(QPointF(6, 34), QStringLiteral("L"));
     p.setPen(neutral);
     p.drawText(QPointF(6, 214), QStringLiteral("N"));
-    // Branch 1: S1 (NC) then S2 (NO) with KM1 in parallel, then the coil.
+    // As in a simulation after a press on S2: KM1 holds through its own contact and its
+    // second contact lights H1. Live conductors red, the others ink.
     const double x = 90;
+    auto contact = [&](double cx, double top, bool closed) {
+        // A make contact between top and top + 30; closed, the blade lies on the line.
+        p.setPen(QPen(ink, 2));
+        p.drawLine(QPointF(cx, top), QPointF(cx, top + 10));
+        if (closed)
+            p.drawLine(QPointF(cx - 3, top + 12), QPointF(cx, top + 30));
+        else
+            p.drawLine(QPointF(cx - 12, top + 12), QPointF(cx, top + 30));
+    };
     wire(live, {x, 30}, {x, 50});
     // S1: normally closed push button.
     p.setPen(QPen(ink, 2));
     p.drawLine(QPointF(x, 50), QPointF(x + 10, 72));
     p.drawLine(QPointF(x, 72), QPointF(x + 12, 72));
     wire(live, {x, 72}, {x, 95});
-    // S2 and KM1 in parallel.
+    // S2 released (open) and the holding contact KM1 closed, in parallel.
     wire(live, {x, 95}, {x + 60, 95});
+    contact(x, 95, false);
+    contact(x + 60, 95, true);
+    wire(live, {x, 125}, {x, 140});
+    wire(live, {x + 60, 125}, {x + 60, 140});
+    wire(live, {x, 140}, {x + 60, 140});
+    // Coil KM1, energised.
     p.setPen(QPen(ink, 2));
-    p.drawLine(QPointF(x, 95), QPointF(x, 105));
-    p.drawLine(QPointF(x - 12, 107), QPointF(x, 125));
-    p.drawLine(QPointF(x + 60, 95), QPointF(x + 60, 105));
-    p.drawLine(QPointF(x + 48, 107), QPointF(x + 60, 125));
-    wire(ink, {x, 125}, {x, 140});
-    wire(ink, {x + 60, 125}, {x + 60, 140});
-    wire(ink, {x, 140}, {x + 60, 140});
-    // Coil KM1.
-    p.setPen(QPen(ink, 2));
-    p.setBrush(QColor(255, 255, 0));
+    p.setBrush(QColor(255, 220, 0));
     p.drawRect(QRectF(x - 12, 155, 24, 22));
-    wire(ink, {x, 140}, {x, 155});
+    wire(live, {x, 140}, {x, 155});
     wire(neutral, {x, 177}, {x, 210});
-    // Lamp H1 on its own branch.
+    // Lamp H1 through the second contact of KM1, lit.
     const double lx = 230;
-    wire(live, {lx, 30}, {lx, 150});
+    wire(live, {lx, 30}, {lx, 95});
+    contact(lx, 95, true);
+    wire(live, {lx, 125}, {lx, 151});
     p.setPen(QPen(ink, 2));
     p.setBrush(QColor(255, 240, 120));
     p.drawEllipse(QPointF(lx, 165), 14, 14);
@@ -110,6 +119,7 @@ QImage start_picture() {
     p.drawText(QPointF(x - 40, 120), QStringLiteral("S2"));
     p.drawText(QPointF(x + 66, 120), QStringLiteral("KM1"));
     p.drawText(QPointF(x + 18, 171), QStringLiteral("KM1"));
+    p.drawText(QPointF(lx + 8, 120), QStringLiteral("KM1"));
     p.drawText(QPointF(lx + 20, 170), QStringLiteral("H1"));
     // Junction dots.
     p.setBrush(ink);

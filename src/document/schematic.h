@@ -75,17 +75,21 @@ struct conductor {
     bool operator==(const conductor&) const = default;
 };
 
+// A free text on a folio (editor/texts.h has its rules).
 struct text_item {
-    std::string text; // String*255
-    int flag = -1;    // -1 when unset
-    double x = 0, y = 0, size1 = 0, size2 = 0;
-    float rotation = 0;
-    std::string font;                        // String*30
+    std::string text; // String*255; lines separated by CR LF; blank = an unused entry
+    int folio = -1;   // 0..2; -1 until the text is first placed
+    // Cell units: left edge (the centre of centred lines) and top; world x = 10 x + 160 folio.
+    double x = 0, y = 0;
+    double width = 0, height = 0; // its box in cell units, as last measured on the canvas
+    float size = 0;               // points at 100 % zoom
+    std::string font;             // String*30
     int bold = 0, underline = 0, italic = 0; // -1 true
-    int kind = 0;
+    int alignment = 0;                       // 0 lines start at x, 1 lines centred on x
     bool operator==(const text_item&) const = default;
 };
 
+// A frame (editor/frames.h): ints[6] is its folio; the other integers are kept as read.
 struct rectangle_item {
     double x = 0, y = 0, width = 0, height = 0; // cell units
     std::array<std::int32_t, 2> longs{};

@@ -107,34 +107,34 @@ cable_item decode_cable(record_reader r) {
 bytes encode_text(const text_item& t) {
     record_writer w(331);
     w.text(t.text, 255);
-    w.i16(static_cast<std::int16_t>(t.flag));
+    w.i16(static_cast<std::int16_t>(t.folio));
     w.f64(t.x);
     w.f64(t.y);
-    w.f64(t.size1);
-    w.f64(t.size2);
-    w.f32(t.rotation);
+    w.f64(t.width);
+    w.f64(t.height);
+    w.f32(t.size);
     w.text(t.font, 30);
     w.i16(static_cast<std::int16_t>(t.bold));
     w.i16(static_cast<std::int16_t>(t.underline));
     w.i16(static_cast<std::int16_t>(t.italic));
-    w.i16(static_cast<std::int16_t>(t.kind));
+    w.i16(static_cast<std::int16_t>(t.alignment));
     return w.record();
 }
 
 text_item decode_text(record_reader r) {
     text_item t;
     t.text = r.text(255);
-    t.flag = r.i16();
+    t.folio = r.i16();
     t.x = r.f64();
     t.y = r.f64();
-    t.size1 = r.f64();
-    t.size2 = r.f64();
-    t.rotation = r.f32();
+    t.width = r.f64();
+    t.height = r.f64();
+    t.size = r.f32();
     t.font = r.text(30);
     t.bold = r.i16();
     t.underline = r.i16();
     t.italic = r.i16();
-    t.kind = r.i16();
+    t.alignment = r.i16();
     return t;
 }
 
@@ -245,9 +245,9 @@ void check_text(text_item& t, std::size_t index, read_report& report) {
     bool changed = false;
     t.x = finite_or_zero(t.x, changed);
     t.y = finite_or_zero(t.y, changed);
-    t.size1 = finite_or_zero(t.size1, changed);
-    t.size2 = finite_or_zero(t.size2, changed);
-    t.rotation = static_cast<float>(finite_or_zero(t.rotation, changed));
+    t.width = finite_or_zero(t.width, changed);
+    t.height = finite_or_zero(t.height, changed);
+    t.size = static_cast<float>(finite_or_zero(t.size, changed));
     if (changed) report.dropped.push_back({message_dropped_text_value, {std::to_string(index)}});
 }
 

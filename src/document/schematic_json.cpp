@@ -111,13 +111,13 @@ void write_tables(json_writer& j, const schematic& s) {
         j.begin_object();
         j.value("index", static_cast<long long>(i));
         j.value("text", unpadded(t.text));
-        j.value("flag", t.flag);
+        j.value("folio", t.folio);
         j.double_array("position", {t.x, t.y});
-        j.double_array("size", {t.size1, t.size2});
-        j.value_float("rotation", t.rotation);
+        j.double_array("extent", {t.width, t.height});
+        j.value_float("points", t.size);
         j.value("font", unpadded(t.font));
         j.int_array("bold_underline_italic", {t.bold, t.underline, t.italic});
-        j.value("kind", t.kind);
+        j.value("alignment", t.alignment);
         j.end_object();
     }
     j.end_array();
@@ -316,17 +316,17 @@ void read_tables(const json_value& doc, schematic& s) {
         const std::size_t k = element_index(o, w, max_elements);
         text_item t;
         t.text = text_member(o, "text", w, 255);
-        t.flag = int_member(o, "flag", w, i16_min, i16_max, -1);
+        t.folio = int_member(o, "folio", w, i16_min, i16_max, -1);
         const auto& pos = sized(o, "position", w, 2);
         t.x = pos[0].as_double(w + ".position[0]");
         t.y = pos[1].as_double(w + ".position[1]");
-        if (optional_member(o, "size")) {
-            const auto& size = sized(o, "size", w, 2);
-            t.size1 = size[0].as_double(w + ".size[0]");
-            t.size2 = size[1].as_double(w + ".size[1]");
+        if (optional_member(o, "extent")) {
+            const auto& extent = sized(o, "extent", w, 2);
+            t.width = extent[0].as_double(w + ".extent[0]");
+            t.height = extent[1].as_double(w + ".extent[1]");
         }
-        if (const json_value* r = optional_member(o, "rotation"))
-            t.rotation = r->as_float(w + ".rotation");
+        if (const json_value* r = optional_member(o, "points"))
+            t.size = r->as_float(w + ".points");
         t.font = text_member(o, "font", w, 30);
         if (optional_member(o, "bold_underline_italic")) {
             const auto& bui = sized(o, "bold_underline_italic", w, 3);
@@ -334,7 +334,7 @@ void read_tables(const json_value& doc, schematic& s) {
             t.underline = static_cast<int>(bui[1].as_int(w + ".bold_underline_italic[1]", -1, 1));
             t.italic = static_cast<int>(bui[2].as_int(w + ".bold_underline_italic[2]", -1, 1));
         }
-        t.kind = int_member(o, "kind", w, i16_min, i16_max, 0);
+        t.alignment = int_member(o, "alignment", w, i16_min, i16_max, 0);
         if (s.text_table.size() <= k) s.text_table.resize(k + 1);
         s.text_table[k] = t;
     }

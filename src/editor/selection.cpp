@@ -40,6 +40,8 @@ component_selection select_rectangle(schematic& s, world_point press, world_poin
             for (int row = sel.row_from; row <= sel.row_to; ++row)
                 if (s.at(sel.folio, col, row).symbol >= 0)
                     sel.cells.push_back({sel.folio, col, row});
+    sel.items =
+        select_items(s, band_in_cells(a, b, sel.folio), sel.folio, filters.texts, filters.frames);
     return sel;
 }
 
@@ -153,6 +155,9 @@ move_result move_selection(schematic& s, const symbol_list& symbols, component_s
 }
 
 int delete_selection(schematic& s, const symbol_list& symbols, component_selection& sel) {
+    delete_texts(s, sel.items.texts);
+    delete_frames(s, sel.items.frames);
+    refresh_item_backups(s);
     int deleted = 0;
     std::vector<int> former;
     for (const cell_ref& c : sel.cells) {

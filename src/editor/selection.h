@@ -5,6 +5,7 @@
 #include "common/message_table.h"
 #include "common/user_prompt.h"
 #include "document/schematic.h"
+#include "editor/frames.h"
 #include "editor/instances.h"
 #include "editor/placing.h"
 #include "editor/routing.h"
@@ -24,6 +25,8 @@ struct component_selection {
     int folio = -1; // the folio of the rubber band's press; -1 when empty
     int column_from = 0, column_to = 0, row_from = 0, row_to = 0;
     std::vector<cell_ref> cells; // the occupied cells selected
+    item_selection items;        // the texts and frames selected with them
+    // No component selected (texts and frames may be).
     bool empty() const { return cells.empty(); }
     bool contains(const cell_ref& c) const;
 };
@@ -34,7 +37,8 @@ world_point rubber_band_corner(double x, double y);
 // The release of the rubber band from `press` to `release` (world points). Cells are taken
 // on the press folio: a release on a later folio reaches column 14, on an earlier one
 // column 0. With the component filter on, every occupied cell inside joins the selection;
-// every conductor's colour goes back to black. (Texts and frames follow their own rules.)
+// every conductor's colour goes back to black. Texts and frames of the press folio that
+// overlap the band join `items` when their filters are on.
 component_selection select_rectangle(schematic& s, world_point press, world_point release,
                                      int current_folio, const selection_filters& filters);
 
@@ -70,9 +74,10 @@ struct move_result {
 move_result move_selection(schematic& s, const symbol_list& symbols, component_selection& sel,
                            int columns, int rows, int folio, bool duplicate);
 
-// "Effacer la sélection" for components: each selected component loses its conductors,
-// name and cell; the conductor table is compacted and the equipotentials renumbered.
-// Returns the number of components deleted; the selection is emptied.
+// "Effacer la sélection": the selected texts and frames go first; then each selected
+// component loses its conductors, name and cell; the conductor table is compacted and the
+// equipotentials renumbered. Returns the number of components deleted; the selection is
+// emptied.
 int delete_selection(schematic& s, const symbol_list& symbols, component_selection& sel);
 // The same for a carried component (no multiple selection): it is discarded with its
 // conductors. Returns false when nothing was carried.

@@ -1,7 +1,9 @@
 #include "printing/folio_page.h"
 
 #include "common/codepage.h"
+#include "editor/frames.h"
 #include "editor/schematic_drawing.h"
+#include "editor/texts.h"
 #include "symbols/symbole.h"
 
 #include <algorithm>
@@ -65,71 +67,16 @@ void draw_conductors(Surface& s, const page_context& ctx, int folio) {
 }
 
 void draw_texts(Surface& s, const page_context& ctx, int folio) {
-    for (std::size_t i = 1; i < ctx.doc.text_table.size(); ++i) {
-        const text_item& t = ctx.doc.text_table[i];
-        if (t.flag == folio && !trim(t.text).empty()) print_text_item(s, t, ctx.style);
-    }
+    pelor::draw_texts(s, ctx.doc, colour_black,
+                      text_drawing::on_page(ctx.style.world_per_point, ctx.style.text_scale_percent),
+                      folio);
 }
 
 void draw_frames(Surface& s, const page_context& ctx, int folio) {
-    // Elements 0 and 1 of the table are not frames.
-    for (std::size_t i = 2; i < ctx.doc.rectangle_table.size(); ++i) {
-        const rectangle_item& r = ctx.doc.rectangle_table[i];
-        if (r.ints[6] != folio) continue;
-        const double x1 = 10 * r.x, y1 = 10 * r.y;
-        const double x2 = 10 * (r.x + r.width), y2 = 10 * (r.y + r.height);
-        if (!std::isfinite(x1) || !std::isfinite(y1) || !std::isfinite(x2) || !std::isfinite(y2))
-            continue;
-        s.set_line_width(1);
-        s.set_line_style(line_style::dash_dot);
-        s.line(x1, y1, x1, y2, colour_black);
-        s.line(x1, y2, x2, y2, colour_black);
-        s.line(x2, y2, x2, y1, colour_black);
-        s.line(x2, y1, x1, y1, colour_black);
-        s.set_line_style(line_style::solid);
-    }
-}
-
-// The lines of a stored text: separated by CR LF (a lone LF or CR too), trailing blanks off.
-std::vector<std::string> text_lines(std::string_view text) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char ch = text[i];
-        if (ch == '\r' || ch == '\n') {
-            lines.push_back(trim_right(line));
-            line.clear();
-            if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-        } else {
-            line += ch;
-        }
-    }
-    lines.push_back(trim_right(line));
-    // The blank padding of the stored field is no line of its own.
-    while (!lines.empty() && lines.back().empty())
-        lines.pop_back();
-    return lines;
+    pelor::draw_frames(s, ctx.doc, colour_black, frame_drawing::on_page(), folio);
 }
 
 } // namespace
-
-void print_text_item(Surface& s, const text_item& t, const page_style& style) {
-    const double points = t.rotation * style.text_scale_percent / 100.0;
-    if (!std::isfinite(points) || points <= 0 || !std::isfinite(t.x) || !std::isfinite(t.y)) return;
-    font_spec f = style.font(points, trim(t.font));
-    f.bold = t.bold != 0;
-    f.italic = t.italic != 0;
-    f.underline = t.underline != 0;
-    s.set_font(f);
-    const double x = 10 * t.x;
-    double y = 10 * t.y;
-    const double line_height = s.text_height("M");
-    for (const std::string& line : text_lines(t.text)) {
-        if (!line.empty())
-            s.text(t.kind == 1 ? x - s.text_width(line) / 2 : x, y, line, colour_black);
-        y += line_height;
-    }
-}
 
 void draw_folio_page(Surface& s, const page_context& ctx, int folio, std::string_view label) {
     draw_page_frame(s, ctx.messages, ctx.strip, label, ctx.style);

@@ -30,7 +30,7 @@ bool folio_present(const schematic& s, int folio) {
         for (const cell& c : column)
             if (c.symbol >= 0) return true;
     for (std::size_t i = 1; i < s.text_table.size(); ++i)
-        if (s.text_table[i].flag == folio && !trim(s.text_table[i].text).empty()) return true;
+        if (s.text_table[i].folio == folio && !trim(s.text_table[i].text).empty()) return true;
     return false;
 }
 

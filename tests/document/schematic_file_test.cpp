@@ -66,9 +66,9 @@ schematic full_schematic(int conductors) {
     t.text = "Schéma de puissance";
     t.x = 12.5;
     t.y = 3.25;
-    t.size1 = 1.5;
-    t.size2 = 0.5;
-    t.rotation = 90;
+    t.width = 1.5;
+    t.height = 0.5;
+    t.size = 90;
     t.font = "Arial";
     t.bold = -1;
     s.text_table.push_back(t);
@@ -133,7 +133,7 @@ TEST(SchematicFile, RoundTripIsByteExact) {
     EXPECT_EQ(back.functional_names[101], "Cent un");
     EXPECT_EQ(back.functional_names[103], "");
     EXPECT_EQ(back.text_table.size(), 2u);
-    EXPECT_EQ(back.text_table[1].rotation, 90);
+    EXPECT_EQ(back.text_table[1].size, 90);
     EXPECT_EQ(trim(back.text_table[1].text), "Schéma de puissance");
     EXPECT_EQ(back.rectangle_table.size(), 3u);
     EXPECT_EQ(back.rectangle_table[2].ints[6], -7);

@@ -59,11 +59,11 @@ schematic rich() {
     t.text = "  Folio de puissance";
     t.x = 1.0 / 3.0;
     t.y = 2.0e-7;
-    t.size1 = 12.5;
-    t.rotation = 90;
+    t.width = 12.5;
+    t.size = 90;
     t.font = "Arial";
     t.bold = -1;
-    t.kind = 1;
+    t.alignment = 1;
     s.text_table.push_back(t);
     s.text_table.push_back(text_item{}); // an element left as it was made
     rectangle_item q;

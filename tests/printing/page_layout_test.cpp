@@ -47,10 +47,10 @@ TEST(PagePresence, FoliosWithACellOrATextAndTheNomenclatureWithThem) {
     s.at(1, 14, 9).symbol = 3;
     text_item blank;
     blank.text = "     ";
-    blank.flag = 0;
+    blank.folio = 0;
     text_item note;
     note.text = "Note";
-    note.flag = 2;
+    note.folio = 2;
     s.text_table.push_back(blank);
     s.text_table.push_back(note);
     p = compute_page_presence(s, true);

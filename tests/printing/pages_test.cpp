@@ -150,12 +150,12 @@ TEST(FolioPage, TheFoliosDrawingShiftedOntoItsPage) {
     d.s.conductor_count = 3;
     text_item note;
     note.text = "Ligne 1\r\nLigne 2   ";
-    note.flag = 1;
+    note.folio = 1;
     note.x = 2;
     note.y = 3;
-    note.rotation = 9;
+    note.size = 9;
     note.font = "Arial";
-    note.kind = 1;
+    note.alignment = 1;
     d.s.text_table.push_back(note);
     rectangle_item frame;
     frame.x = 1;

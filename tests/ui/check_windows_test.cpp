@@ -100,7 +100,7 @@ TEST(CheckWindows, ScenarioEditorSaysWhereTheMistakeIsAndTriesTheScenario) {
 
     text->setPlainText(QStringLiteral("press S2\nexpect KM1 on\nexpect H1 off\n"));
     try_it->click();
-    EXPECT_EQ(verdict->text().toStdString(), "1 attentes remplies sur 2.");
+    EXPECT_EQ(verdict->text().toStdString(), "Attentes remplies : 1 sur 2.");
     ASSERT_EQ(results->count(), 2);
     EXPECT_EQ(results->item(0)->text().toStdString(), "Après « appui sur S2 » : KM1 est attiré.");
     EXPECT_EQ(results->item(1)->text().toStdString(),

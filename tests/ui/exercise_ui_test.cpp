@@ -9,15 +9,18 @@
 #include "ui/document/cartouche.h"
 #include "ui/frame/start_dialog.h"
 #include "ui/frame/start_procedure.h"
+#include "ui/teaching/check_windows.h"
 #include "ui_fixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -156,6 +159,13 @@ TEST(ExerciseUi, APupilOpensExercisesByNumberFromTheShippedCourse) {
         std::erase(statement, '\r');
         EXPECT_EQ(strip->toPlainText().toStdString(), statement);
         EXPECT_EQ(tab_text(w).toStdString(), fill_message(h.message(534), {std::to_string(n)}));
+        EXPECT_EQ(w.action(QStringLiteral("schem(1)"))->text().toStdString(),
+                  h.message(338) + fill_message(h.message(534), {std::to_string(n)}));
+        // What the window tells the commands that depend on the exercise.
+        EXPECT_EQ(w.document_mode(), mode_exercise_by_number);
+        EXPECT_EQ(w.exercise_number(), n);
+        EXPECT_TRUE(w.exercise_in_collection());
+        EXPECT_EQ(w.course_directory(), initiation);
         EXPECT_TRUE(h.prompt.log.empty()) << h.prompt.log.front().text;
 
         // Closing asks, then the dialog comes back with the exercise still chosen.
@@ -194,6 +204,11 @@ TEST(ExerciseUi, AnAuthorWritesANewExerciseIntoTheCourse) {
     Commande& w = started(p);
     EXPECT_TRUE(h.state.author_work());
     EXPECT_EQ(w.document().at(0, 1, 1).symbol, -1) << "a new exercise starts empty";
+    // The new exercise goes by the number it will take, not yet in the collection.
+    EXPECT_EQ(w.document_mode(), mode_author);
+    EXPECT_EQ(w.exercise_number(), 3);
+    EXPECT_FALSE(w.exercise_in_collection());
+    QSignalSpy changed(&w, &Commande::document_changed);
     EXPECT_EQ(w.windowTitle().toStdString(),
               "PELORANDIX 3.0 Essai Cours" + h.message(210) + h.message(22));
 
@@ -215,6 +230,10 @@ TEST(ExerciseUi, AnAuthorWritesANewExerciseIntoTheCourse) {
     EXPECT_EQ(w.statusBar()->findChild<QLabel*>(QStringLiteral("Etiquette1"))->text().toStdString(),
               fill_message(h.message(540), {"3", "Essai"}));
     EXPECT_NE(w.windowTitle().toStdString().find("Voyant de présence tension"), std::string::npos);
+    EXPECT_TRUE(w.exercise_in_collection());
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(w.findChild<QPlainTextEdit*>(QStringLiteral("Texte3"))->toPlainText().toStdString(),
+              statement);
 
     // Saved: closing asks nothing, and the dialog offers the new exercise, chosen.
     h.prompt.log.clear();
@@ -333,9 +352,9 @@ TEST(ExerciseUi, EachModeOffersItsCommands) {
             EXPECT_EQ(enabled("effacer"), c.clear_enabled);
             EXPECT_EQ(tool_button(w, 1)->isEnabled(), c.open_button);
             EXPECT_TRUE(tool_button(w, 2)->isEnabled());
-            // Texts and frames come with their editors.
-            EXPECT_FALSE(tool_button(w, 16)->isEnabled());
-            EXPECT_FALSE(tool_button(w, 17)->isEnabled());
+            // No new text or frame in an exercise opened by number.
+            EXPECT_EQ(tool_button(w, 16)->isEnabled(), c.mode != mode_exercise_by_number);
+            EXPECT_EQ(tool_button(w, 17)->isEnabled(), c.mode != mode_exercise_by_number);
             EXPECT_EQ(w.findChild<QPlainTextEdit*>(QStringLiteral("Texte3"))->isVisible(), c.strip);
         };
         check();
@@ -347,7 +366,7 @@ TEST(ExerciseUi, EachModeOffersItsCommands) {
         ASSERT_TRUE(w.simulating());
         EXPECT_FALSE(enabled("effacer"));
         EXPECT_FALSE(w.menu(QStringLiteral("fichiers"))->isEnabled());
-        for (int k : {1, 2, 4, 9, 10, 19, 20})
+        for (int k : {1, 2, 4, 9, 10, 19, 20, 16, 17})
             EXPECT_FALSE(tool_button(w, k)->isEnabled()) << k;
         click_tool(w, 7);
         ASSERT_FALSE(w.simulating());
@@ -385,4 +404,41 @@ TEST(ExerciseUi, ShiftDuplicatesInAuthorWorkAsInFreeWork) {
     EXPECT_TRUE(w.selection().empty());
     EXPECT_FALSE(w.action(QStringLiteral("sélec(0)"))->isChecked());
     EXPECT_TRUE(w.action(QStringLiteral("sélec(1)"))->isChecked());
+}
+
+TEST(ExerciseUi, TheExpectedBehaviourIsWrittenWithTheAuthorSave) {
+    course_home h(1);
+    start_procedure p(h.messages, h.state, h.prompt, nullptr, nullptr);
+    p.start(h.choice(h.course, 1, true));
+    Commande& w = started(p);
+    const fs::path scenario = exercise_scenario_path(h.course, 1);
+    ASSERT_FALSE(fs::exists(scenario));
+
+    QString text = QStringLiteral("expect H1 off\n");
+    auto edit = [&] {
+        when_shown<scenario_editor>([&](scenario_editor& d) {
+            d.findChild<QPlainTextEdit*>(QStringLiteral("Texte1"))->setPlainText(text);
+            d.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
+        });
+        w.action(QStringLiteral("comportement"))->trigger();
+    };
+    // Written only by the author save.
+    edit();
+    EXPECT_FALSE(fs::exists(scenario));
+    click_tool(w, 2);
+    ASSERT_TRUE(fs::exists(scenario));
+    EXPECT_EQ(read_bytes(scenario), "expect H1 off\n");
+    EXPECT_EQ(read_exercise_header(h.course, 1).title, "Exercice 1");
+
+    // Edited again and not saved: closing asks, and "Oui" writes it before closing.
+    text = QStringLiteral("expect H1 on\n");
+    edit();
+    h.prompt.log.clear();
+    h.prompt.answers = {true};
+    w.close();
+    settle();
+    ASSERT_EQ(h.prompt.log.size(), 1u);
+    EXPECT_EQ(h.prompt.log[0].text, h.message(538));
+    EXPECT_EQ(p.main_window(), nullptr);
+    EXPECT_EQ(read_bytes(scenario), "expect H1 on\n");
 }

@@ -1,8 +1,10 @@
 #include "ui/editor/canvas_painter.h"
 
 #include "common/codepage.h"
+#include "editor/frames.h"
 #include "editor/routing.h"
 #include "editor/schematic_drawing.h"
+#include "editor/texts.h"
 #include "symbols/symbole.h"
 #include "ui/common/qt_surface.h"
 #include "ui/editor/equipotential_labels.h"
@@ -319,6 +321,10 @@ void paint_schematic(QPainter& painter, const schematic& s,
         if (strip_numbers)
             draw_terminal_numbers(surface, s, {f, col, row}, terminal_spec, colour_black);
     });
+    // Frames and free texts over the drawing.
+    draw_frames(surface, s, colour_black, frame_drawing::on_canvas(view.left(), view.width()));
+    draw_texts(surface, s, colour_black,
+               text_drawing::on_canvas(options.zoom, view.left(), view.width()));
     paint_equipotential_labels(surface, s, table, sv, view, options);
     // Junction dots where conductors of one equipotential divide, when asked for.
     if (options.junction_dots)

@@ -3,6 +3,7 @@
 
 #include "common/message_table.h"
 #include "common/user_prompt.h"
+#include "document/clipboard.h"
 #include "document/macro_table.h"
 #include "document/open_schematics.h"
 #include "document/preferences.h"
@@ -12,6 +13,7 @@
 #include "editor/placing.h"
 #include "editor/routing.h"
 #include "editor/selection.h"
+#include "editor/texts.h"
 #include "symbols/library.h"
 #include "teaching/scenario_run.h"
 
@@ -48,6 +50,7 @@ class sound_player;
 class chronogram_panel;
 class photo_panel;
 class printing_desk;
+class QtSurface;
 
 // What the window needs from the program: loaded once, passed by reference.
 struct trazel_context {
@@ -126,6 +129,18 @@ class Commande : public QMainWindow {
     void delete_selected();
     // Échap: a conductor being drawn, a rubber band, a carried or armed symbol are given up.
     void cancel_pending();
+
+    // Texts, frames, the clipboard between schematics and renumbering (commande_items.cpp).
+    // The toolbar's text button: the editor for a new text at the current cell.
+    void new_text();
+    // The editor for text `index` of the table (a new entry when it is the table's size).
+    void edit_text(std::size_t index);
+    // The toolbar's frame button: a frame at the current cell, selected alone.
+    void new_frame();
+    void copy_to_clipboard();    // "Copi"
+    void paste_from_clipboard(); // "Coll"
+    void renumber_conductors();  // "Renuméroter les conducteurs"
+    const schematic_clipboard& clipboard() const { return clipboard_; }
 
     // "Annuler" and "Rétablir": one step of the active schematic's history.
     void undo();
@@ -213,6 +228,24 @@ class Commande : public QMainWindow {
     // True when closing the active schematic should ask to save it first.
     bool worth_saving() const;
     void paint_overlay(QPainter& p);
+    // Texts and frames on the canvas (commande_items.cpp).
+    void connect_item_commands();
+    bool selection_present() const;
+    void update_selection_actions();
+    text_drawing canvas_text_drawing() const;
+    // A left press on the selected texts and frames (or on an edge of the one frame
+    // selected): true when it started their drag or a resize.
+    bool items_pressed(double x, double y, int folio);
+    // A drag of selected components takes the selected texts and frames along.
+    void items_follow_components(double x, double y, int folio);
+    // The mouse moving: edge feedback, a resize step or a drag step; true to repaint.
+    bool items_moved(double x, double y, Qt::MouseButtons buttons, int folio);
+    // The release of a drag of texts and frames alone, or of a resize: true when handled.
+    bool items_released();
+    // The end of a drag that took components along: kept when they moved.
+    void end_items_with_components(bool moved);
+    bool items_double_clicked(double x, double y, int folio);
+    void paint_items_overlay(QtSurface& surface);
     void set_orientation(int orientation);
     void erase_all();
     void enter_simulation();
@@ -337,6 +370,8 @@ class Commande : public QMainWindow {
     std::array<bool, 27> rule_enabled_{}; // what the toolbar rules allow, by position
     QComboBox* presets_ = nullptr;
     std::unique_ptr<printing_desk> printing_;
+    item_gesture gesture_;           // a drag or resize of texts and frames under way
+    schematic_clipboard clipboard_; // "Copi": kept across open schematics
 };
 
 } // namespace pelor

@@ -42,7 +42,8 @@ void Commande::connect_canvas() {
 void Commande::after_edit() {
     docs_.has_content = true;
     action(QStringLiteral("effaselec"))
-        ->setEnabled(armed_.armed() || !sel_.empty() || csel_.present());
+        ->setEnabled(armed_.armed() || selection_present() || csel_.present());
+    update_selection_actions();
     palette_->picture()->set_armed(armed_.symbol);
     // A lifted component still belongs to the schematic: its nomenclature line must not be
     // cleaned away while it is carried (the list follows once it is dropped).
@@ -79,6 +80,7 @@ void Commande::end_pending_edits() {
     band_press_.reset();
     drag_from_.reset();
     grabbed_.reset();
+    cancel_item_drag(doc_, gesture_);
     put_back(doc_, armed_);
     equipotentials_->hide();
 }
@@ -106,6 +108,7 @@ void Commande::step_history(bool forward) {
                    action(QStringLiteral("Orienta(1)"))->isChecked() ? 1 : 0, armed_);
     palette_->picture()->set_armed(armed_.symbol);
     action(QStringLiteral("effaselec"))->setEnabled(armed_.armed());
+    update_selection_actions();
     rebuild_caption();
     comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     canvas_->picture()->update();
@@ -202,8 +205,10 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
     const cell_ref here = world_to_cell(x, y, folio);
     if (!sel_.empty() && sel_.contains(here)) {
         drag_from_ = world_to_cell(x, y, folio, true);
+        items_follow_components(x, y, folio);
         return;
     }
+    if (items_pressed(x, y, folio)) return;
     if (auto g = grab_vertex(doc_, x, y)) {
         grabbed_ = g;
         return;
@@ -233,11 +238,12 @@ void Commande::canvas_moved(double x, double y, Qt::MouseButtons buttons) {
         canvas_->picture()->setCursor(on_point || drawing_.active() ? Qt::CrossCursor
                                                                     : Qt::ArrowCursor);
     }
+    items_moved(x, y, buttons, folio);
     if (grabbed_ && (buttons & Qt::LeftButton)) {
         drag_vertex(doc_, *grabbed_, x, y);
     }
     // Dragging past an edge of the view scrolls it one step that way.
-    if ((buttons & Qt::LeftButton) && (band_press_ || drag_from_ || grabbed_)) {
+    if ((buttons & Qt::LeftButton) && (band_press_ || drag_from_ || grabbed_ || gesture_.drag)) {
         const canvas_view& v = canvas_->picture()->view();
         const int dx = x > v.left() + v.width() - 1 ? 10 : x < v.left() + 1 ? -10 : 0;
         const int dy = y > v.top() + v.height() - 1 ? 10 : y < v.top() + 1 ? -10 : 0;
@@ -262,23 +268,30 @@ void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
         after_edit();
         return;
     }
+    if (items_released()) return;
     if (band_press_) {
         const selection_filters filters{action(QStringLiteral("sélec(0)"))->isChecked(),
                                         action(QStringLiteral("sélec(1)"))->isChecked(),
                                         action(QStringLiteral("sélec(2)"))->isChecked()};
         sel_ = select_rectangle(doc_, *band_press_, rubber_band_corner(x, y), folio, filters);
         band_press_.reset();
-        action(QStringLiteral("effaselec"))->setEnabled(!sel_.empty());
+        action(QStringLiteral("effaselec"))->setEnabled(selection_present());
+        update_selection_actions();
         canvas_->picture()->update();
         return;
     }
     if (drag_from_) {
         const drag_offset d = offset_between(*drag_from_, world_to_cell(x, y, folio, true));
         drag_from_.reset();
-        if (d.columns == 0 && d.rows == 0 && d.folio == sel_.folio) return;
+        if (d.columns == 0 && d.rows == 0 && d.folio == sel_.folio) {
+            end_items_with_components(false);
+            canvas_->picture()->update();
+            return;
+        }
         const bool duplicate = action(QStringLiteral("copier"))->isChecked();
         const move_result r =
             move_selection(doc_, lib_.table, sel_, d.columns, d.rows, d.folio, duplicate);
+        end_items_with_components(r.status == move_status::done);
         if (r.message)
             ctx_.prompt.inform(ctx_.messages.message(r.message), prompt_icon::warning,
                                application_title);
@@ -288,7 +301,7 @@ void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
 
 void Commande::delete_selected() {
     equipotentials_->hide();
-    if (!sel_.empty())
+    if (selection_present())
         delete_selection(doc_, lib_.table, sel_);
     else if (armed_.carried())
         delete_carried(doc_, lib_.table, armed_);
@@ -336,6 +349,7 @@ void Commande::paint_overlay(QPainter& p) {
             surface.polyline(xy, 6, colour_green);
         }
     }
+    paint_items_overlay(surface);
     // The selection, in green.
     for (const cell_ref& c : sel_.cells) {
         const cell& x = doc_.cell_grid[c.folio][c.column][c.row];
@@ -399,6 +413,7 @@ void Commande::canvas_double_clicked(double x, double y) {
     if (armed_.carried()) put_back(doc_, armed_);
     if (armed_.armed()) return;
     const int folio = canvas_->picture()->current_cell().folio;
+    if (items_double_clicked(x, y, folio)) return;
     if (connection_point_at(doc_, x, y, folio)) return;
     const cell_ref where = world_to_cell(x, y, folio);
     if (!in_edit_area(where)) return;

@@ -72,6 +72,7 @@ void Commande::apply_mode_rules() {
                           mode_at_load_ == mode_exercise_by_number;
     action(QStringLiteral("effacer"))->setEnabled(!exercise && !simulating());
     action(QStringLiteral("nouveau"))->setEnabled(mode_at_load_ != mode_exercise_by_number);
+    if (check_schematic_action_) update_teaching_actions();
 }
 
 void Commande::show_author_save_error(const std::string& reason) {
@@ -131,7 +132,8 @@ Commande::author_save_result Commande::author_save() {
 
     // 3 to 6. Record n, header n and the side files, all of them or none.
     try {
-        save_exercise(course, n, doc_);
+        // The expected behaviour edited meanwhile is written with the exercise.
+        save_exercise(course, n, doc_, pending_scenario_);
     } catch (const file_error& e) {
         const int code = e.code();
         const bool known = code == err_bad_file_name || code == err_device_unavailable ||
@@ -144,8 +146,9 @@ Commande::author_save_result Commande::author_save() {
         show_author_save_error(e.what());
         return author_save_result::not_saved;
     }
-    // The new exercise now has its place in the collection.
+    // The new exercise now has its place in the collection, with its expected behaviour.
     ctx_.state.new_exercise_entry = false;
+    pending_scenario_.reset();
     ctx_.state.exercise = {n, trim(doc_.title.comments), trim(doc_.title.title)};
     docs_.mark_saved(doc_);
     write_name_defaults_if_changed();
@@ -163,7 +166,8 @@ void Commande::author_save_command() {
 }
 
 bool Commande::ask_author_save_before_closing() {
-    if (exercise_withdrawn_ || !docs_.active().history.modified()) return true;
+    if (exercise_withdrawn_ || (!docs_.active().history.modified() && !pending_scenario_))
+        return true;
     if (!ctx_.prompt.ask_yes_no(ctx_.messages.message(538), prompt_icon::question,
                                 application_title))
         return true;

@@ -163,7 +163,7 @@ void Commande::refresh_schematic_list() {
         if (all[i] == tmpl) before = all[i + 1];
     for (const auto& e : docs_.entries()) {
         auto* a = new QAction(qs(is_course_exercise(e)
-                                     ? ctx_.messages.message(336) + course_exercise_name()
+                                     ? ctx_.messages.message(338) + course_exercise_name()
                                      : docs_.entry_caption(e, ctx_.messages)),
                               this);
         a->setObjectName(QStringLiteral("schem(%1)").arg(e.number));

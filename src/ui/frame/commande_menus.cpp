@@ -25,14 +25,6 @@
 
 namespace pelor {
 
-namespace {
-// Items whose commands come with later parts of the program: shown, but not available.
-const char* const pending_items[] = {
-    "copschema",
-    "renumeroter",
-};
-} // namespace
-
 QAction* Commande::action(const QString& name) const {
     for (QAction* a : findChildren<QAction*>())
         if (a->objectName() == name) return a;
@@ -86,8 +78,6 @@ void Commande::build_menus() {
         else
             bar->addAction(a);
     }
-    for (const char* n : pending_items)
-        if (QAction* a = action(QString::fromUtf8(n))) a->setEnabled(false);
     connect_menus();
     build_printing();
 }
@@ -204,7 +194,7 @@ void Commande::apply_zoom(int zoom) {
 
 void Commande::keyReleaseEvent(QKeyEvent* event) {
     // Releasing Shift ends duplication.
-    if (event->key() == Qt::Key_Shift && !sel_.empty())
+    if (event->key() == Qt::Key_Shift && selection_present())
         action(QStringLiteral("copier"))->setChecked(false);
     QMainWindow::keyReleaseEvent(event);
 }
@@ -218,7 +208,7 @@ void Commande::keyPressEvent(QKeyEvent* event) {
         // Shift held over a selection: the next move duplicates it.
         // Author work edits as free work does.
         if ((ctx_.state.document_mode == mode_normal || ctx_.state.document_mode == mode_author) &&
-            !sel_.empty())
+            selection_present())
             action(QStringLiteral("copier"))->setChecked(true);
         return;
     case Qt::Key_Left:

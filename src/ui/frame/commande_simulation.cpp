@@ -137,11 +137,12 @@ void Commande::enter_simulation() {
     sel_ = component_selection{};
     band_press_.reset();
     drag_from_.reset();
+    cancel_item_drag(doc_, gesture_);
     put_back(doc_, armed_);
     armed_ = armed_component{};
     palette_->picture()->set_armed(-1);
     canvas_->picture()->setCursor(Qt::ArrowCursor);
-    for (const char* n : {"effacer", "effaselec", "collschéma", "renumeroter"})
+    for (const char* n : {"effacer", "effaselec", "copschema", "collschéma", "renumeroter"})
         if (QAction* a = action(QString::fromUtf8(n))) a->setEnabled(false);
     if (ctx_.sounds) ctx_.sounds->play("fin.wav", sound_player::mode::wait);
     sound_playing_ = 0;
@@ -183,6 +184,7 @@ void Commande::leave_simulation() {
     for (const char* n : {"Orient", "biblio", "fichiers"})
         if (QMenu* m = menu(QString::fromUtf8(n))) m->setEnabled(true);
     apply_mode_rules();
+    action(QStringLiteral("renumeroter"))->setEnabled(true);
     palette_->setVisible(docs_.active().mode != mode_exercise_file);
     close_button_->setEnabled(true);
     tab_strip_->setEnabled(true);
@@ -190,6 +192,7 @@ void Commande::leave_simulation() {
     canvas_->picture()->update();
     apply_toolbar_rules();
     update_undo_actions();
+    update_selection_actions(); // "Coll" again when the clipboard holds something
 }
 
 void Commande::after_simulation_step() {

@@ -7,6 +7,7 @@
 #include "teaching/wiring_check.h"
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
+#include "ui/frame/busy_guard.h"
 #include "ui/teaching/check_windows.h"
 
 #include <QAction>
@@ -36,6 +37,15 @@ std::optional<std::string> read_scenario_file(const std::filesystem::path& path)
         if (ch == '\r') ch = '\n';
     return text;
 }
+// A check window opens at the lower right of the main window, over the palette's side,
+// leaving the top left of the canvas (where schematics start) in view.
+void place_beside_canvas(QWidget* window, const QWidget* main) {
+    const QRect frame = main->geometry();
+    const QSize size(std::min(560, frame.width() / 2), std::min(360, frame.height() / 2));
+    window->resize(size);
+    window->move(frame.right() - size.width() - 16, frame.bottom() - size.height() - 48);
+}
+
 } // namespace
 
 void Commande::build_teaching() {
@@ -72,8 +82,10 @@ void Commande::build_teaching() {
 
 void Commande::update_teaching_actions() {
     // The pupil checks an exercise opened by its number; the teacher writes what it must do.
-    const int mode = ctx_.state.document_mode;
-    const bool pupil = mode == mode_exercise_by_number, author = mode == mode_author;
+    const int mode = document_mode();
+    const bool on_exercise = exercise_number() != 0;
+    const bool pupil = on_exercise && mode == mode_exercise_by_number;
+    const bool author = on_exercise && mode == mode_author;
     check_schematic_action_->setVisible(pupil);
     check_schematic_action_->setEnabled(pupil && !simulating());
     behaviour_action_->setVisible(author);
@@ -93,12 +105,13 @@ void Commande::check_my_schematic() {
     if (!behaviour_window_) {
         behaviour_window_ = new check_window(ctx_.messages, QStringLiteral("Verifschema"),
                                              qs(ctx_.messages.message(msg_check_mine)), this);
+        place_beside_canvas(behaviour_window_, this);
         connect(behaviour_window_, &check_window::places_chosen, this, &Commande::mark_places);
         connect(behaviour_window_, &check_window::refresh_requested, this,
                 [this] { check_my_schematic(); });
     }
-    const auto text = read_scenario_file(
-        exercise_scenario_path(ctx_.state.course_directory, ctx_.state.exercise_number));
+    const auto text =
+        read_scenario_file(exercise_scenario_path(course_directory(), exercise_number()));
     if (!text) {
         behaviour_window_->show_lines(qs(ctx_.messages.message(msg_no_scenario)), {});
     } else {
@@ -122,9 +135,10 @@ void Commande::edit_expected_behaviour() {
     std::string text;
     if (pending_scenario_)
         text = *pending_scenario_;
-    else if (auto on_disk = read_scenario_file(
-                 exercise_scenario_path(ctx_.state.course_directory, ctx_.state.exercise_number)))
+    else if (auto on_disk =
+                 read_scenario_file(exercise_scenario_path(course_directory(), exercise_number())))
         text = *on_disk;
+    busy_guard busy(ctx_.state.busy);
     scenario_editor editor(
         ctx_.messages, qs(text),
         [this](const std::vector<scenario_step>& steps) { return run_scenario_on_copy(steps); },
@@ -139,6 +153,7 @@ void Commande::show_wiring_check() {
     if (!wiring_window_) {
         wiring_window_ = new check_window(ctx_.messages, QStringLiteral("Verifcablage"),
                                           qs(ctx_.messages.message(msg_wiring)), this);
+        place_beside_canvas(wiring_window_, this);
         connect(wiring_window_, &check_window::places_chosen, this, &Commande::mark_places);
         connect(wiring_window_, &check_window::refresh_requested, this,
                 [this] { show_wiring_check(); });

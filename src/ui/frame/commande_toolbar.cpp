@@ -100,6 +100,7 @@ void Commande::build_toolbar() {
     zoom_label_->setMinimumWidth(48);
     zoom_label_->setAlignment(Qt::AlignCenter);
     bar->addWidget(zoom_label_);
+    connect_item_commands();
 }
 
 void Commande::apply_selection_preset(int entry) {
@@ -144,9 +145,12 @@ void Commande::apply_toolbar_rules() {
     for (int i = 0; i < 3; ++i)
         action(QStringLiteral("sélec(%1)").arg(i))->setEnabled(!running);
     presets_->setEnabled(!running);
-    // Texts and frames are placed with the text and frame editors.
-    rule_enabled_[16] = false;
-    rule_enabled_[17] = false;
+    // Texts and frames are added while nothing is selected, with their filter on; never in
+    // an exercise opened by number.
+    const bool may_add = ctx_.state.document_mode != mode_exercise_by_number && library_shown &&
+                         !action(QStringLiteral("effaselec"))->isEnabled();
+    rule_enabled_[16] = may_add && action(QStringLiteral("sélec(0)"))->isChecked();
+    rule_enabled_[17] = may_add && action(QStringLiteral("sélec(2)"))->isChecked();
     rule_enabled_[20] = library_shown;
     if (running)
         for (int k : {1, 2, 4, 9, 10, 19, 20, 16, 17, 25, 26})

@@ -52,6 +52,23 @@ QLabel* hint_label(const QString& text, QWidget* parent) {
 
 } // namespace
 
+QHBoxLayout* start_dialog::panel_buttons(QWidget* page, const QString& back_name,
+                                         const QString& start_name, QPushButton*& back,
+                                         QPushButton*& start) {
+    // "Retour" and the Échap hint on the left, the start button on the right.
+    auto* buttons = new QHBoxLayout();
+    back = new QPushButton(qs(trim(messages_.message(13))), page);
+    back->setObjectName(back_name);
+    back->setAutoDefault(false);
+    buttons->addWidget(back);
+    buttons->addWidget(hint_label(qs(trim(messages_.message(14))), page), 1);
+    start = new QPushButton(page);
+    start->setObjectName(start_name);
+    start->setMinimumWidth(220);
+    buttons->addWidget(start);
+    return buttons;
+}
+
 start_dialog::start_dialog(const message_table& messages, const fs::path& home, user_prompt& prompt,
                            QWidget* parent)
     : QDialog(parent), messages_(messages), home_(home), prompt_(prompt) {
@@ -134,17 +151,9 @@ QWidget* start_dialog::build_courses() {
     course_note_->setObjectName(QStringLiteral("Etiquette2"));
     column->addWidget(course_note_);
 
-    auto* buttons = new QHBoxLayout();
-    auto* back = new QPushButton(qs(trim(m.message(13))), page);
-    back->setObjectName(QStringLiteral("Retour1"));
-    back->setAutoDefault(false);
-    buttons->addWidget(back);
-    buttons->addWidget(hint_label(qs(trim(m.message(14))), page), 1);
-    free_start_ = new QPushButton(page);
-    free_start_->setObjectName(QStringLiteral("Commande1"));
-    free_start_->setMinimumWidth(220);
-    buttons->addWidget(free_start_);
-    column->addLayout(buttons);
+    QPushButton* back = nullptr;
+    column->addLayout(panel_buttons(page, QStringLiteral("Retour1"), QStringLiteral("Commande1"),
+                                    back, free_start_));
 
     // The arrows move the choice in the list by one, stopping at its ends, wherever the
     // focus is on this panel.
@@ -217,17 +226,9 @@ QWidget* start_dialog::build_exercises() {
     row->addLayout(right, 5);
     column->addLayout(row, 1);
 
-    auto* buttons = new QHBoxLayout();
-    auto* back = new QPushButton(qs(trim(m.message(13))), page);
-    back->setObjectName(QStringLiteral("Retour2"));
-    back->setAutoDefault(false);
-    buttons->addWidget(back);
-    buttons->addWidget(hint_label(qs(trim(m.message(14))), page), 1);
-    exercise_start_ = new QPushButton(page);
-    exercise_start_->setObjectName(QStringLiteral("Commande2"));
-    exercise_start_->setMinimumWidth(220);
-    buttons->addWidget(exercise_start_);
-    column->addLayout(buttons);
+    QPushButton* back = nullptr;
+    column->addLayout(panel_buttons(page, QStringLiteral("Retour2"), QStringLiteral("Commande2"),
+                                    back, exercise_start_));
 
     connect(back, &QPushButton::clicked, this, [this] { show_panel(panel::home); });
     connect(tree_view_, &QTreeWidget::currentItemChanged, this,

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -52,6 +53,8 @@ class start_dialog : public QDialog {
     QWidget* build_home();
     QWidget* build_courses();
     QWidget* build_exercises();
+    QHBoxLayout* panel_buttons(QWidget* page, const QString& back_name, const QString& start_name,
+                               QPushButton*& back, QPushButton*& start);
     void fill_courses();
     void fill_tree();
     void course_chosen();
