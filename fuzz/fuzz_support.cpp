@@ -162,8 +162,8 @@ void check_schematic_ranges(const schematic& s, bool compacted) {
     }
     for (const text_item& t : s.text_table) {
         FUZZ_CHECK(std::isfinite(t.x) && std::isfinite(t.y));
-        FUZZ_CHECK(std::isfinite(t.size1) && std::isfinite(t.size2));
-        FUZZ_CHECK(std::isfinite(t.rotation));
+        FUZZ_CHECK(std::isfinite(t.width) && std::isfinite(t.height));
+        FUZZ_CHECK(std::isfinite(t.size));
         FUZZ_CHECK(utf8_length(t.text) <= 255 && utf8_length(t.font) <= 30);
     }
     for (const rectangle_item& q : s.rectangle_table)
