@@ -5,5 +5,9 @@ cd "$(dirname "$0")"
 ./scripts/setup.sh
 ./scripts/build.sh
 export QT_QPA_PLATFORM=offscreen
-cd build
-ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+(cd build && ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@")
+# A short fuzz run of every reader and of the simulator, under the sanitizers, when clang
+# with libFuzzer is there (a few seconds per target).
+if [ $# -eq 0 ] && fuzz/run.sh --check; then
+  fuzz/run.sh 3
+fi

@@ -7,6 +7,7 @@ packages=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-translations-l10n fonts-liberation fonts-dejavu-core xvfb xauth imagemagick poppler-utils
+  clang libclang-rt-dev  # libFuzzer and the sanitizers, for the short fuzz run of test.sh
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -368,7 +368,10 @@ source parse_source(const fs::path& path) {
     drawing_set* set = nullptr;
     int counts[3] = {0, 0, 0};
 
-    for (const auto& [raw, where] : lines) {
+    for (const auto& line : lines) {
+        // Named, not bound: the lambdas below capture them.
+        const auto& raw = line.text;
+        const auto& where = line.where;
         const std::string l = trim(raw);
         if (l.empty() || l[0] == '#') continue;
         const bool indented = raw[0] == ' ' || raw[0] == '\t';

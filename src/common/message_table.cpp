@@ -51,8 +51,10 @@ void message_table::read_messages(std::istream& in, int first, int last) {
     first_of_.clear();
     first_of_[0] = 0;
     dangling_keys_ = 0;
+    binary_lines_ = 0;
     std::string line;
     while (read_text_line(in, line)) {
+        if (line.find('\0') != std::string::npos) ++binary_lines_;
         if (trim(line).rfind("ID_", 0) != 0) continue;
         // The number is read from the untrimmed line less its first three characters, so a
         // key line with leading blanks has no number (and is dropped).
@@ -64,6 +66,7 @@ void message_table::read_messages(std::istream& in, int first, int last) {
             ++dangling_keys_;
             break;
         }
+        if (text.find('\0') != std::string::npos) ++binary_lines_;
         const std::int16_t id = cint16(number);
         first_of_.try_emplace(id, entries_.size());
         entries_.push_back({id, cp1252_to_utf8(text)});
@@ -74,6 +77,17 @@ const std::string& message_table::message(int n) const {
     if (n < -32768 || n > 32767) return entries_.front().text;
     const auto it = first_of_.find(static_cast<std::int16_t>(n));
     return it == first_of_.end() ? entries_.front().text : entries_[it->second].text;
+}
+
+message_file_check check_message_file(const message_table& t, const std::filesystem::path& file) {
+    const std::string name = "Le fichier des messages « " + file.string() + " »";
+    if (t.entries().size() <= 1)
+        return {message_file_check::verdict::unusable,
+                name + " ne contient aucun message : il est vide ou endommagé."};
+    if (t.dangling_keys() > 0 || t.binary_lines() > 0)
+        return {message_file_check::verdict::damaged,
+                name + " est endommagé : des textes de la fenêtre peuvent manquer."};
+    return {};
 }
 
 std::string fill_message(std::string_view text, const std::vector<std::string>& args) {

@@ -42,12 +42,26 @@ class message_table {
 
     // Key lines that had no text line after them (the last line of the file), for reporting.
     int dangling_keys() const { return dangling_keys_; }
+    // Lines holding a character of code 0, which no text holds: a damaged or binary file.
+    int binary_lines() const { return binary_lines_; }
 
   private:
     std::vector<entry> entries_;
     std::unordered_map<std::int16_t, std::size_t> first_of_; // id -> first entry
     int dangling_keys_ = 0;
+    int binary_lines_ = 0;
 };
+
+// What is wrong with a message file just read, said in words of its own: the file cannot
+// say it, its texts being what may be missing. A file without any message is unusable (the
+// program has nothing to speak with); one cut after a key line or holding binary lines is
+// damaged (the program can start, some texts may be missing).
+struct message_file_check {
+    enum class verdict { sound, damaged, unusable };
+    verdict what = verdict::sound;
+    std::string text; // French, empty when sound
+};
+message_file_check check_message_file(const message_table& t, const std::filesystem::path& file);
 
 // A message with its places filled: %1 .. %9 become args[0] .. args[8]; a place without an
 // argument stays as it is.

@@ -70,8 +70,12 @@ void write_file_atomic(const fs::path& path, std::span<const std::uint8_t> data)
 }
 
 record_file record_file::load(const fs::path& path, std::size_t record_length) {
+    return from_bytes(read_whole_file(path), record_length);
+}
+
+record_file record_file::from_bytes(bytes contents, std::size_t record_length) {
     record_file f(record_length);
-    f.data_ = read_whole_file(path);
+    f.data_ = std::move(contents);
     return f;
 }
 

@@ -27,6 +27,8 @@ class record_file {
     // Loads a file, or gives an empty one when it does not exist (as a random-access open
     // would, without creating anything on disk). Other errors throw file_error.
     static record_file load_or_empty(const std::filesystem::path& path, std::size_t record_length);
+    // A file's contents already in memory, read exactly as load() would read them from disk.
+    static record_file from_bytes(bytes contents, std::size_t record_length);
 
     std::size_t record_length() const { return length_; }
     // Number of records, a partial last record counting as one.

@@ -12,7 +12,6 @@ namespace {
 constexpr int message_dropped_trace = 661; // trace number
 } // namespace
 
-
 namespace fs = std::filesystem;
 
 namespace {
@@ -107,6 +106,11 @@ bool read_chronogram_file(const fs::path& file, trace_slots& table, read_report&
         report.errors.push_back({file, e.code()});
         return false;
     }
+    read_chronogram_records(f, table, report);
+    return true;
+}
+
+void read_chronogram_records(const record_file& f, trace_slots& table, read_report& report) {
     for (int k = 1; k <= max_traces; ++k) {
         if (k > f.record_count()) {
             table[k] = trace{};
@@ -123,7 +127,6 @@ bool read_chronogram_file(const fs::path& file, trace_slots& table, read_report&
         report.dropped.push_back({message_dropped_trace, {std::to_string(k)}});
     }
     close_trace_gaps(table);
-    return true;
 }
 
 } // namespace pelor

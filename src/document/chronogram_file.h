@@ -56,5 +56,7 @@ void write_chronogram_file(const std::filesystem::path& file, const trace_slots&
 // 10 are left alone. Other read errors go to report.errors.
 bool read_chronogram_file(const std::filesystem::path& file, trace_slots& table,
                           read_report& report);
+// The same from the file's contents.
+void read_chronogram_records(const record_file& file, trace_slots& table, read_report& report);
 
 } // namespace pelor

@@ -16,14 +16,24 @@ std::optional<course_description> read_course_description(const fs::path& direct
     if (!file) return std::nullopt;
     try {
         const record_file f = record_file::load(*file, course_record_length);
-        record_reader r(f.read(1));
-        course_description d;
-        d.kind = trim(r.text(50));
-        d.name = trim(r.text(50));
-        return d;
+        return decode_course_description(f.read(1));
     } catch (const file_error&) {
         return std::nullopt;
     }
+}
+
+course_description decode_course_description(std::span<const std::uint8_t> record) {
+    record_reader r(record);
+    course_description d;
+    d.kind = r.text(50);
+    d.name = r.text(50);
+    // Zero bytes (a file shorter than its record, a damaged one) are not text: they read
+    // as blanks.
+    for (std::string* t : {&d.kind, &d.name}) {
+        std::replace(t->begin(), t->end(), '\0', ' ');
+        *t = trim(*t);
+    }
+    return d;
 }
 
 void write_course_description(const fs::path& directory, const course_description& d) {

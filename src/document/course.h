@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace pelor {
@@ -19,6 +20,8 @@ struct course_folder {
 
 // Reads record 1 of a descrip.men; none when the file is missing or unreadable.
 std::optional<course_description> read_course_description(const std::filesystem::path& directory);
+// Record 1 of a descrip.men's contents: the kind and the name, trimmed.
+course_description decode_course_description(std::span<const std::uint8_t> record);
 // Writes a descrip.men (used by the data tools and tests).
 void write_course_description(const std::filesystem::path& directory, const course_description& d);
 

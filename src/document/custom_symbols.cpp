@@ -57,23 +57,25 @@ std::vector<int> restore_custom_symbols(const fs::path& schematic_file, schemati
                 } catch (const file_error&) {
                     continue;
                 }
-                sanitize_symbol(def);
-                if (const int m = match_custom_symbol(table, def); m > 0) {
-                    c.symbol = m;
-                    continue;
-                }
-                // Not known here: it takes the end record's place, the end record moves on.
-                for (int j = custom_first_entry; j < 400 && j + 1 < static_cast<int>(table.size());
-                     ++j) {
-                    if (!is_end_record(table[j])) continue;
-                    table[j + 1] = table[j];
-                    table[j] = def;
-                    c.symbol = j;
-                    added.push_back(j);
-                    break;
-                }
+                const adopted_symbol a = adopt_custom_symbol(table, std::move(def));
+                if (a.entry == 0) continue;
+                c.symbol = a.entry;
+                if (a.added) added.push_back(a.entry);
             }
     return added;
+}
+
+adopted_symbol adopt_custom_symbol(std::vector<symbol_definition>& table, symbol_definition def) {
+    sanitize_symbol(def);
+    if (const int m = match_custom_symbol(table, def); m > 0) return {m, false};
+    // Not known here: it takes the end record's place, the end record moves on.
+    for (int j = custom_first_entry; j < 400 && j + 1 < static_cast<int>(table.size()); ++j) {
+        if (!is_end_record(table[j])) continue;
+        table[j + 1] = table[j];
+        table[j] = std::move(def);
+        return {j, true};
+    }
+    return {};
 }
 
 } // namespace pelor

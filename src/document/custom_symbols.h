@@ -25,6 +25,14 @@ void save_custom_symbols(const std::filesystem::path& schematic_file, const sche
 
 // The first custom entry 200..400 equal to `def`, stopping after the end record; 0 if none.
 int match_custom_symbol(const std::vector<symbol_definition>& table, const symbol_definition& def);
+// The entry a symbol read from a .syp file takes: it is made safe to draw and simulate,
+// then the equal loaded symbol is used, or it goes in the end record's entry (the end record
+// moves one on). Returns the entry and whether it was added; entry 0 when there is no room.
+struct adopted_symbol {
+    int entry = 0;
+    bool added = false;
+};
+adopted_symbol adopt_custom_symbol(std::vector<symbol_definition>& table, symbol_definition def);
 
 // For every cell holding a custom symbol: reads its .syp file beside the schematic and
 // renumbers the cell to the equal loaded symbol, or stores the symbol in the end record's

@@ -117,8 +117,11 @@ exercise_header read_exercise_header(const fs::path& course, int n) {
 }
 
 std::vector<exercise_header> list_exercises(const fs::path& course) {
-    const record_file f =
-        record_file::load_or_empty(exercise_header_path(course), exercise_header_length);
+    return list_exercises(
+        record_file::load_or_empty(exercise_header_path(course), exercise_header_length));
+}
+
+std::vector<exercise_header> list_exercises(const record_file& f) {
     std::vector<exercise_header> out;
     const std::int64_t last = std::min<std::int64_t>(f.record_count(), last_exercise_number);
     for (std::int64_t k = 1; k <= last; ++k) {
@@ -129,19 +132,35 @@ std::vector<exercise_header> list_exercises(const fs::path& course) {
     return out;
 }
 
-schematic open_exercise(const fs::path& course, int n, read_report& report) {
+exercise_header exercise_in_list(const std::vector<exercise_header>& headers, int n) {
     check_number(n);
-    const auto headers = list_exercises(course);
     if (static_cast<std::size_t>(n) > headers.size()) no_such_exercise(n, headers.size());
-    const exercise_header& h = headers[static_cast<std::size_t>(n - 1)];
+    return headers[static_cast<std::size_t>(n - 1)];
+}
 
-    family_image img;
-    const bytes all = read_whole_file(exercise_main_path(course));
+bytes exercise_record(const bytes& all, int n) {
+    bytes record;
+    if (n < 1) return record;
     const std::size_t from = static_cast<std::size_t>(n - 1) * document_record_length;
     if (from < all.size())
-        img.main.assign(all.begin() + static_cast<std::ptrdiff_t>(from),
-                        all.begin() + static_cast<std::ptrdiff_t>(
-                                          std::min(all.size(), from + document_record_length)));
+        record.assign(all.begin() + static_cast<std::ptrdiff_t>(from),
+                      all.begin() + static_cast<std::ptrdiff_t>(
+                                        std::min(all.size(), from + document_record_length)));
+    return record;
+}
+
+schematic decode_exercise(const exercise_header& h, const family_image& image,
+                          read_report& report) {
+    schematic s = decode_family(image, report);
+    s.title.title = h.title;
+    s.title.comments = h.statement;
+    return s;
+}
+
+schematic open_exercise(const fs::path& course, int n, read_report& report) {
+    const exercise_header h = exercise_in_list(list_exercises(course), n);
+    family_image img;
+    img.main = exercise_record(read_whole_file(exercise_main_path(course)), n);
     for (int k = 0; k < side_file_count; ++k) {
         const fs::path p = existing_file(course, n, k);
         try {
@@ -150,10 +169,7 @@ schematic open_exercise(const fs::path& course, int n, read_report& report) {
             report.errors.push_back({p, e.code()});
         }
     }
-    schematic s = decode_family(img, report);
-    s.title.title = h.title;
-    s.title.comments = h.statement;
-    return s;
+    return decode_exercise(h, img, report);
 }
 
 void save_exercise(const fs::path& course, int n, schematic& s,

@@ -60,12 +60,21 @@ exercise_header read_exercise_header(const std::filesystem::path& course, int n)
 // The headers from record 1 up to the first of number 0 (not included); none when the
 // course has no exercice.tx. Throws file_error when it cannot be read.
 std::vector<exercise_header> list_exercises(const std::filesystem::path& course);
+// The same from exercice.tx's contents.
+std::vector<exercise_header> list_exercises(const record_file& headers);
 
 // Opens exercise n: record n of exercice.ex and its side files (a missing side file is
 // skipped, an unreadable one reported); the title block takes the header's title and
 // statement. Throws exercise_error when n is not an exercise of the list, file_error when
 // exercice.ex cannot be read.
 schematic open_exercise(const std::filesystem::path& course, int n, read_report& report);
+
+// open_exercise's steps on the files' contents: the header of exercise n from the list
+// (throws exercise_error when n is not in it), record n of exercice.ex, and the live tables
+// of that record with the exercise's side files, titled from its header.
+exercise_header exercise_in_list(const std::vector<exercise_header>& headers, int n);
+bytes exercise_record(const bytes& collection, int n);
+schematic decode_exercise(const exercise_header& h, const family_image& image, read_report& report);
 
 // Writes the live tables as exercise n (n from 1 up to the first free number): record n,
 // header n (number n, the trimmed title and comments of the title block), the six side

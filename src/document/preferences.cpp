@@ -14,14 +14,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> read_lines(const fs::path& file) {
-    const bytes raw = read_whole_file(file);
-    std::istringstream in(std::string(raw.begin(), raw.end()));
+std::vector<std::string> split_lines(std::string_view contents) {
+    std::istringstream in{std::string(contents)};
     std::vector<std::string> lines;
     std::string line;
     while (read_text_line(in, line))
         lines.push_back(cp1252_to_utf8(line));
     return lines;
+}
+
+std::vector<std::string> read_lines(const fs::path& file) {
+    const bytes raw = read_whole_file(file);
+    return split_lines(std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()));
 }
 
 void write_lines(const fs::path& file, const std::vector<std::string>& lines) {
@@ -62,13 +66,24 @@ std::vector<std::string> preference_lines(const preferences& p) {
 }
 
 bool read_preferences(const fs::path& file, preferences& p, std::string& name,
-                      std::string& first_name) {
-    std::vector<std::string> lines;
+                      std::string& first_name, int* unusable_lines) {
+    bytes raw;
     try {
-        lines = read_lines(file);
+        raw = read_whole_file(file);
     } catch (const file_error&) {
         return false;
     }
+    const int unusable = read_preferences_text(
+        std::string_view(reinterpret_cast<const char*>(raw.data()), raw.size()), p, name,
+        first_name);
+    if (unusable_lines) *unusable_lines = unusable;
+    return true;
+}
+
+int read_preferences_text(std::string_view contents, preferences& p, std::string& name,
+                          std::string& first_name) {
+    const std::vector<std::string> lines = split_lines(contents);
+    int unusable = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& l = lines[i];
         const bool has_next = i + 1 < lines.size();
@@ -104,9 +119,12 @@ bool read_preferences(const fs::path& file, preferences& p, std::string& name,
             p.photos = l == "photooui";
         else if (l == "zoom" && has_next) {
             // Any zoom is kept (175 leaves every zoom item unticked), but not one no screen
-            // could show: the zoom stays as it was.
+            // could show: the zoom stays as it was and the line counts as unusable.
             const int z = cint16(vb_val(trim(lines[++i])));
-            if (z >= min_preference_zoom && z <= max_preference_zoom) p.zoom = z;
+            if (z >= min_preference_zoom && z <= max_preference_zoom)
+                p.zoom = z;
+            else
+                ++unusable;
         } else if (l == "nom" && has_next) {
             const std::string v = trim(lines[++i]);
             if (trim(name).empty()) {
@@ -119,9 +137,11 @@ bool read_preferences(const fs::path& file, preferences& p, std::string& name,
                 first_name = fit_fixed(v, 20);
                 p.first_name_default = trim(first_name);
             }
+        } else if (!trim(l).empty() && l != "fin") {
+            ++unusable;
         }
     }
-    return true;
+    return unusable;
 }
 
 void write_preferences(const fs::path& file, const preferences& p) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelor {
@@ -32,9 +33,13 @@ struct preferences {
 
 // Reads the file over `p`. The name and first-name lines fill `name` / `first_name` (and
 // their defaults) only while those fields are blank. Returns false when the file is missing
-// or unreadable (`p` is then unchanged).
+// or unreadable (`p` is then unchanged). `unusable_lines` receives the number of lines that
+// could not be used (unknown words, a zoom beyond the steps): a damaged file.
 bool read_preferences(const std::filesystem::path& file, preferences& p, std::string& name,
-                      std::string& first_name);
+                      std::string& first_name, int* unusable_lines = nullptr);
+// The same from the file's contents (Windows-1252 text); returns the unusable lines.
+int read_preferences_text(std::string_view contents, preferences& p, std::string& name,
+                          std::string& first_name);
 
 // Writes the 18 lines from `p`; the name defaults (lines 12 and 14) are copied from the file
 // as it is on disk (or taken from `p` when the file has none). Throws file_error.

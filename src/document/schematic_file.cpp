@@ -3,8 +3,8 @@
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
-#include "common/message_table.h"
 #include "common/file_set.h"
+#include "common/message_table.h"
 #include "common/numerics.h"
 
 #include <algorithm>
@@ -200,11 +200,20 @@ bool conductor_usable(const conductor& c) {
 }
 
 // Empty a cell whose symbol cannot be a symbol; clamp the other fields.
+// An empty cell as a save writes it and a read gives it back (its name blank-padded): a
+// cell emptied while reading saves and reads again the same.
+cell stored_empty_cell() {
+    record_writer w(cell_length);
+    write_cell(w, cell{});
+    record_reader r(w.record());
+    return read_cell(r);
+}
+
 void check_cell(cell& c, int f, int col, int row, read_report& report) {
     if (c.symbol < -1 || c.symbol > 400) {
         report.dropped.push_back(cell_value(message_dropped_symbol, f, col, row, c.symbol));
         const int rank = c.rank, preset = c.preset;
-        c = cell{};
+        c = stored_empty_cell();
         c.rank = rank;
         c.preset = preset;
         return;
@@ -504,11 +513,12 @@ schematic decode_family(const family_image& image, read_report& report) {
         report.dropped.push_back(
             {message_truncated_file,
              {std::to_string(image.main.size()), std::to_string(document_record_length)}});
+        const cell empty = stored_empty_cell();
         for (int f = 0; f < folio_count; ++f)
             for (int c = 0; c < grid_columns; ++c)
                 for (int row = 0; row < grid_rows; ++row)
                     if (off_cells + cell_length * (cell_entry(f, c, row) + 1) > image.main.size())
-                        s.cell_grid[f][c][row] = cell{};
+                        s.cell_grid[f][c][row] = empty;
     }
 
     auto side = [&](side_file which) -> const bytes* {

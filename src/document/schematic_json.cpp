@@ -136,7 +136,11 @@ void write_tables(json_writer& j, const schematic& s) {
     j.begin_array("cables");
     for (std::size_t i = 0; i < s.cable_table.size(); ++i) {
         const cable_item& c = s.cable_table[i];
-        if (i == 0 && c == cable_item{}) continue;
+        // Element 0 is never a cable: left out while it holds nothing the files would keep
+        // (blanks read back from a side file included), as the reader makes it again.
+        if (i == 0 && unpadded(c.name).empty() && unpadded(c.cross_section).empty() &&
+            c.flag == 0 && unpadded(c.type).empty())
+            continue;
         j.begin_object();
         j.value("index", static_cast<long long>(i));
         j.value("name", unpadded(c.name));

@@ -1,6 +1,7 @@
 #include "editor/nomfonc_model.h"
 
 #include "common/codepage.h"
+#include "editor/cables.h"
 #include "editor/nets.h"
 #include "editor/terminals.h"
 
@@ -174,9 +175,8 @@ nomfonc_model open_nomfonc(const schematic& s, const symbol_list& symbols, const
 
     const black_box& b = s.black_box_grid[where.folio][where.column][where.row];
     m.outside = b.outside == -1;
-    m.cable_name = trim(b.cable_name[0]);
-    for (const cable_item& cable : s.cable_table)
-        if (!trim(cable.name).empty()) m.cable_names.push_back(trim(cable.name));
+    m.cable_name = cable_key(b.cable_name[0]);
+    m.cable_names = cable_names(s);
 
     follow_name(m, s, *def);
     return m;
@@ -307,13 +307,7 @@ void apply_nomfonc(schematic& s, const symbol_list& symbols, const nomfonc_model
     const std::string cable = trim(fit_fixed(m.cable_name, 5));
     if (m.outside) {
         b.cable_name[0] = cable;
-        const bool known = std::any_of(s.cable_table.begin(), s.cable_table.end(),
-                                       [&](const cable_item& x) { return trim(x.name) == cable; });
-        if (!cable.empty() && !known) {
-            cable_item item;
-            item.name = cable;
-            s.cable_table.push_back(item);
-        }
+        add_cable(s, cable);
     }
     if (def->library_section() == 21) keep_equipotentials(s, symbols);
 }

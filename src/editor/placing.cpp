@@ -12,6 +12,17 @@ namespace pelor {
 
 bool put_back(schematic& s, armed_component& armed) {
     if (!armed.picked_from) return false;
+    if (armed.block) {
+        // Its own place is free: nothing was put there while it was carried.
+        const carried_block b = *armed.block;
+        for (std::size_t i = 0; i < b.block.cells.size() && i < b.cells.size(); ++i) {
+            const cell_ref& r = b.block.cells[i];
+            s.at(r.folio, r.column, r.row) = b.cells[i];
+            s.black_box_grid[r.folio][r.column][r.row] = b.boxes[i];
+        }
+        armed = armed_component{};
+        return true;
+    }
     const cell_ref r = *armed.picked_from;
     s.at(r.folio, r.column, r.row) = armed.backup;
     s.black_box_grid[r.folio][r.column][r.row] = armed.backup_box;
@@ -61,7 +72,7 @@ bool placeable_section(int section) {
 } // namespace
 
 place_result place_armed(schematic& s, const symbol_list& symbols, armed_component& armed, double x,
-                         double y, int current_folio) {
+                         double y, int current_folio, const macro_table* macros) {
     place_result r;
     if (!armed.armed()) {
         r.status = edit_status::nothing_armed;
@@ -86,8 +97,25 @@ place_result place_armed(schematic& s, const symbol_list& symbols, armed_compone
         return r;
     }
     const symbol_definition& def = symbols[static_cast<std::size_t>(armed.symbol)];
-    if (def.macro_index() > 0 || armed.preset > 1000) {
-        r.status = edit_status::black_box_later;
+    if (armed.block) {
+        if (drop_block(s, symbols, *armed.block, r.where, &r.where) != black_box_status::done) {
+            r.status = edit_status::occupied;
+            return r;
+        }
+        armed = armed_component{};
+        return r;
+    }
+    if (def.macro_index() > 0) {
+        const black_box_place_result b =
+            macros ? place_black_box(s, symbols, *macros, armed.symbol, armed.orientation, r.where)
+                   : black_box_place_result{
+                         black_box_status::unknown_model, {}, {}, message_unknown_model};
+        r.message = b.message;
+        if (b.status == black_box_status::occupied) r.status = edit_status::occupied;
+        if (b.status == black_box_status::unknown_model) r.status = edit_status::unknown_model;
+        if (b.status != black_box_status::done) return r;
+        r.where = b.block.first;
+        armed = armed_component{};
         return r;
     }
     if (!placeable_section(def.library_section())) {
@@ -140,7 +168,8 @@ std::optional<cell_ref> black_box_anchor(const schematic& s, const cell_ref& whe
     return a;
 }
 
-pick_result pick_up(schematic& s, armed_component& armed, double x, double y, int current_folio) {
+pick_result pick_up(schematic& s, armed_component& armed, double x, double y, int current_folio,
+                    const macro_table* macros) {
     pick_result r;
     if (!inside_drawing_area(x, y)) {
         r.status = edit_status::outside;
@@ -156,11 +185,19 @@ pick_result pick_up(schematic& s, armed_component& armed, double x, double y, in
         r.status = edit_status::empty_cell;
         return r;
     }
-    if (c.preset > 1000) {
-        r.status = edit_status::black_box_later;
+    put_back(s, armed);
+    if (is_black_box(c)) {
+        armed = armed_component{};
+        armed.symbol = c.symbol;
+        armed.orientation = c.orientation;
+        armed.rank = c.rank;
+        armed.instance = c.instance;
+        armed.functional_name = c.functional_name;
+        armed.preset = c.preset;
+        armed.picked_from = r.where;
+        armed.block = lift_block(s, r.where, macros);
         return r;
     }
-    put_back(s, armed);
     armed = armed_component{};
     armed.symbol = c.symbol;
     armed.orientation = c.orientation;

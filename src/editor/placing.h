@@ -5,7 +5,9 @@
 // The widgets keep one `armed_component` beside the schematic and call these rules from
 // their mouse handlers; every rule reports what it did so that the caller repaints.
 
+#include "document/macro_table.h"
 #include "document/schematic.h"
+#include "editor/black_boxes.h"
 #include "editor/instances.h"
 #include "editor/naming.h"
 #include "editor/view.h"
@@ -29,6 +31,8 @@ struct armed_component {
     std::optional<cell_ref> picked_from;
     cell backup;
     black_box backup_box; // its side record: terminal numbers, outside flag, cables
+    // A whole black box being carried (preset above 1000): its cells and side records.
+    std::optional<carried_block> block;
 
     bool armed() const { return symbol >= 0; }
     bool carried() const { return picked_from.has_value(); }
@@ -36,17 +40,18 @@ struct armed_component {
 
 enum class edit_status {
     done,
-    outside,         // the click is outside the drawing area
-    occupied,        // the cell already holds a component
-    empty_cell,      // nothing to pick up
-    nothing_armed,   // no symbol armed
-    not_placeable,   // a symbol of a library section that is never placed
-    black_box_later, // black-box symbols are not placed by this editor yet
-    no_symbol,       // the index is no symbol of the table
+    outside,       // the click is outside the drawing area
+    occupied,      // the cell already holds a component
+    empty_cell,    // nothing to pick up
+    nothing_armed, // no symbol armed
+    not_placeable, // a symbol of a library section that is never placed
+    unknown_model, // a black-box symbol whose model is missing or unusable
+    no_symbol,     // the index is no symbol of the table
 };
 
 // Puts a carried component back in its former cell (its conductors never left it) and
-// disarms. Nothing happens when nothing is carried. Returns true when a cell was restored.
+// disarms; a carried black box goes back whole. Nothing happens when nothing is carried.
+// Returns true when a cell was restored.
 bool put_back(schematic& s, armed_component& armed);
 
 // A palette click (left or right button) on a slot holding `symbol` (-1 for an empty
@@ -73,14 +78,19 @@ bool inside_drawing_area(double x, double y);
 // for the new cell with `proposed_name` (the first free number of its prefix) and stores the
 // name when accepted; when it is cancelled the caller takes the component away again. A
 // carried component's conductors are rerouted to its new cell.
+// A black-box symbol places its model's block over the cells from the one clicked (moved
+// up and left to fit); a carried black box is dropped the same way. Both need the macro
+// table (without it a black-box symbol is refused as unknown_model); `where` is then the
+// block's top-left cell and `message` 297 when instances ran out.
 struct place_result {
     edit_status status = edit_status::done;
     cell_ref where;
     bool open_naming_dialog = false;
     std::string proposed_name;
+    int message = 0;
 };
 place_result place_armed(schematic& s, const symbol_list& symbols, armed_component& armed, double x,
-                         double y, int current_folio);
+                         double y, int current_folio, const macro_table* macros = nullptr);
 
 // The top-left cell of a black-box footprint of columns x rows cells (swapped when
 // vertical) clicked at `where`: moved up and left so that the block ends at row 9 and
@@ -90,11 +100,14 @@ std::optional<cell_ref> black_box_anchor(const schematic& s, const cell_ref& whe
 
 // A left click with nothing armed on an occupied cell (not on a connection point): the
 // component is lifted and carried; its cell is cleared, its conductors stay in the table.
+// A cell of a black box lifts the whole block (its extent taken from the macro table when
+// given).
 struct pick_result {
     edit_status status = edit_status::done;
     cell_ref where;
 };
-pick_result pick_up(schematic& s, armed_component& armed, double x, double y, int current_folio);
+pick_result pick_up(schematic& s, armed_component& armed, double x, double y, int current_folio,
+                    const macro_table* macros = nullptr);
 
 // The hover status line: message 250, the folio (1..3), message 251, the row (1..10),
 // message 252 and the column (1..15), numbers with a leading blank.

@@ -40,6 +40,11 @@ component_selection select_rectangle(schematic& s, world_point press, world_poin
             for (int row = sel.row_from; row <= sel.row_to; ++row)
                 if (s.at(sel.folio, col, row).symbol >= 0)
                     sel.cells.push_back({sel.folio, col, row});
+    // A cell of a black box brings every cell of its block.
+    for (std::size_t i = 0; i < sel.cells.size(); ++i)
+        if (const auto block = find_block(s, sel.cells[i]))
+            for (const cell_ref& c : block->cells)
+                if (!sel.contains(c)) sel.cells.push_back(c);
     sel.items =
         select_items(s, band_in_cells(a, b, sel.folio), sel.folio, filters.texts, filters.frames);
     return sel;
@@ -55,15 +60,6 @@ bool block_fits(const component_selection& sel, const drag_offset& d) {
     });
 }
 
-namespace {
-
-bool inside_block(const component_selection& sel, const cell_ref& c) {
-    return c.folio == sel.folio && c.column >= sel.column_from && c.column <= sel.column_to &&
-           c.row >= sel.row_from && c.row <= sel.row_to;
-}
-
-} // namespace
-
 move_result move_selection(schematic& s, const symbol_list& symbols, component_selection& sel,
                            int columns, int rows, int folio, bool duplicate) {
     move_result r;
@@ -78,7 +74,9 @@ move_result move_selection(schematic& s, const symbol_list& symbols, component_s
             r.status = move_status::outside;
             return r;
         }
-        const bool freed = !duplicate && inside_block(sel, t);
+        // A cell the block itself leaves is free for it (black boxes reach beyond the
+        // rubber band, so the selection decides, not the rectangle).
+        const bool freed = !duplicate && sel.contains(t);
         if (!freed && s.at(t.folio, t.column, t.row).symbol >= 0) {
             r.status = move_status::occupied;
             return r;
@@ -99,11 +97,15 @@ move_result move_selection(schematic& s, const symbol_list& symbols, component_s
             c.functional_name.clear();
             s.black_box_grid[to.folio][to.column][to.row] =
                 s.black_box_grid[from.folio][from.column][from.row];
-            c.functional_name = assign_functional_name(s, symbols, source.functional_name,
-                                                       source.symbol, naming_mode::copy, to)
-                                    .name;
+            // Black boxes are named once per block, below.
+            c.functional_name = is_black_box(source)
+                                    ? source.functional_name
+                                    : assign_functional_name(s, symbols, source.functional_name,
+                                                             source.symbol, naming_mode::copy, to)
+                                          .name;
             r.placed.push_back(to);
         }
+        name_copied_blocks(s, symbols, r.placed);
         verif_nomf_zelio(s, symbols);
         return r;
     }
@@ -177,8 +179,14 @@ int delete_selection(schematic& s, const symbol_list& symbols, component_selecti
 
 bool delete_carried(schematic& s, const symbol_list& symbols, armed_component& armed) {
     if (!armed.carried()) return false;
-    const std::vector<int> former = equipotentials_of(s, armed.instance);
-    remove_conductors_of(s, armed.instance);
+    const std::vector<int> instances =
+        armed.block ? armed.block->instances() : std::vector<int>{armed.instance};
+    std::vector<int> former;
+    for (int instance : instances) {
+        for (int n : equipotentials_of(s, instance))
+            former.push_back(n);
+        remove_conductors_of(s, instance);
+    }
     armed = armed_component{};
     compact_conductors(s);
     renumber_after_delete(s, symbols, former);

@@ -36,9 +36,9 @@ world_point rubber_band_corner(double x, double y);
 
 // The release of the rubber band from `press` to `release` (world points). Cells are taken
 // on the press folio: a release on a later folio reaches column 14, on an earlier one
-// column 0. With the component filter on, every occupied cell inside joins the selection;
-// every conductor's colour goes back to black. Texts and frames of the press folio that
-// overlap the band join `items` when their filters are on.
+// column 0. With the component filter on, every occupied cell inside joins the selection (a
+// black box with its whole block); every conductor's colour goes back to black. Texts and
+// frames of the press folio that overlap the band join `items` when their filters are on.
 component_selection select_rectangle(schematic& s, world_point press, world_point release,
                                      int current_folio, const selection_filters& filters);
 

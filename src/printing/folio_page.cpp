@@ -1,6 +1,7 @@
 #include "printing/folio_page.h"
 
 #include "common/codepage.h"
+#include "editor/black_boxes.h"
 #include "editor/frames.h"
 #include "editor/schematic_drawing.h"
 #include "editor/texts.h"
@@ -14,6 +15,7 @@ namespace pelor {
 namespace {
 
 constexpr double terminal_points = 4.5;
+constexpr double title_points = 6.75;
 // Conductors are kept within the frame: x beyond 155 is drawn at 151, below -5 at -1.
 constexpr double conductor_right_limit = 155, conductor_right_at = 151;
 constexpr double conductor_left_limit = -5, conductor_left_at = -1;
@@ -29,12 +31,17 @@ void draw_cells(Surface& s, const page_context& ctx, int folio) {
     symbole_view view = symbole_view::printer(1.0);
     view.world_per_point = ctx.style.world_per_point;
     const font_spec terminal_font = ctx.style.font(terminal_points);
+    // Pin labels at 4.5 points whatever the view option, titles at 6.75 points.
+    const black_box_fonts box_fonts{terminal_font, ctx.style.font(title_points), true};
     for (int col = 0; col < grid_columns; ++col)
         for (int row = 0; row < grid_rows; ++row) {
             const cell& c = ctx.doc.cell_grid[folio][col][row];
             if (c.symbol < 0) continue;
             symbole(s, view, ctx.table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
-                    colour_black, c.orientation, c.functional_name, 0, c.rank, folio);
+                    colour_black, c.orientation, shown_name(ctx.doc, {folio, col, row}), 0, c.rank,
+                    folio);
+            draw_black_box(s, ctx.doc, {folio, col, row}, box_fonts, colour_black,
+                           -folio_pitch * folio);
             draw_terminal_numbers(s, ctx.doc, {folio, col, row}, terminal_font, colour_black,
                                   -folio_pitch * folio);
         }

@@ -69,8 +69,11 @@ bytes encode_menu(const library_menu_file& m) {
 }
 
 library_menu_file read_menu(const fs::path& course_dir) {
-    const record_file f = load_quietly(resolve_nocase(course_dir, "bibli.su"), menu_record_length);
-    return decode_menu(f.read(1));
+    return read_menu(load_quietly(resolve_nocase(course_dir, "bibli.su"), menu_record_length));
+}
+
+library_menu_file read_menu(const record_file& file) {
+    return decode_menu(file.read(1));
 }
 
 void write_menu(const fs::path& file, const library_menu_file& menu) {
@@ -102,49 +105,96 @@ bytes encode_help(const symbol_help& help) {
 
 symbol_help read_help(const fs::path& home, int k) {
     if (k < 0) return {};
-    const record_file f = load_quietly(resolve_nocase(home, "biblio1.aid"), help_record_length);
-    if (static_cast<std::int64_t>(k) >= f.record_count()) return {};
-    return decode_help(f.read(k + 1));
+    return read_help(load_quietly(resolve_nocase(home, "biblio1.aid"), help_record_length), k);
+}
+
+symbol_help read_help(const record_file& file, int k) {
+    if (k < 0 || static_cast<std::int64_t>(k) >= file.record_count()) return {};
+    return decode_help(file.read(k + 1));
 }
 
 int load_library_file(const fs::path& file, std::vector<symbol_definition>& table, int first,
                       int max_records) {
-    const record_file f = record_file::load_or_empty(file, symbol_record_length);
+    return load_library_records(record_file::load_or_empty(file, symbol_record_length), table,
+                                first, max_records);
+}
+
+int load_library_records(const record_file& f, std::vector<symbol_definition>& table, int first,
+                         int max_records, library_file_status* status) {
     const std::int64_t available = f.record_count();
     int read = 0;
+    bool ended = false;
     for (int k = 1; k <= max_records; ++k) {
         if (k > available) break;
         const int entry = first + k - 1;
         if (entry < 0 || entry >= static_cast<int>(table.size())) break;
         symbol_definition def = read_symbol(f, k);
-        sanitize_symbol(def);
-        const bool end = is_end_record(def);
+        if (sanitize_symbol(def) && status) status->repaired.push_back(k);
+        ended = is_end_record(def);
         table[entry] = std::move(def);
         ++read;
-        if (end) break;
+        if (ended) break;
     }
+    // An empty file is an empty library; anything else ends with its end record.
+    if (status)
+        status->cut =
+            f.size_in_bytes() > 0 && (!ended || (static_cast<std::int64_t>(read) == available &&
+                                                 f.size_in_bytes() % symbol_record_length != 0));
     return read;
 }
+
+namespace {
+
+// Reads one library file into the table from entry `first`; `required` files are an error
+// when they are not there.
+int load_with_status(const fs::path& file, std::vector<symbol_definition>& table, int first,
+                     bool required, library_file_status& status) {
+    status.file = file;
+    std::error_code ec;
+    if (!fs::exists(file, ec)) {
+        if (required) status.error = err_file_not_found;
+        return 0;
+    }
+    try {
+        return load_library_records(record_file::load(file, symbol_record_length), table, first,
+                                    library_max_records, &status);
+    } catch (const file_error& e) {
+        status.error = e.code();
+        return 0;
+    }
+}
+
+} // namespace
 
 trazel_library load_trazel_library(const fs::path& home, const fs::path& course_dir,
                                    const fs::path& custom_home) {
     trazel_library lib;
     lib.table.resize(trazel_table_size);
-    lib.menu = read_menu(course_dir);
-    try {
-        lib.library_count = load_library_file(resolve_nocase(home, "biblio.sym"), lib.table, 0,
-                                              library_max_records);
-    } catch (const file_error&) {
-        lib.library_count = 0; // ignored: the library keeps what was read (nothing)
+
+    // The menu: what can be read of it, zeros for the rest.
+    lib.menu_status.file = resolve_nocase(course_dir, "bibli.su");
+    std::error_code ec;
+    if (!fs::exists(lib.menu_status.file, ec)) {
+        lib.menu_status.error = err_file_not_found;
+    } else {
+        try {
+            const record_file menu = record_file::load(lib.menu_status.file, menu_record_length);
+            lib.menu = read_menu(menu);
+            lib.menu_status.cut = menu.size_in_bytes() < menu_record_length ||
+                                  lib.menu.section_count < 0 ||
+                                  lib.menu.section_count > menu_section_slots;
+        } catch (const file_error& e) {
+            lib.menu_status.error = e.code();
+        }
     }
-    try {
-        const fs::path perso = resolve_nocase(custom_home.empty() ? home : custom_home, "perso");
-        lib.custom_count = load_library_file(resolve_nocase(perso, "bibliop.sym"), lib.table,
-                                             custom_first_entry, library_max_records);
-        lib.custom_ok = true;
-    } catch (const file_error&) {
-        lib.custom_ok = false;
-    }
+
+    // Errors leave the library with what was read (nothing); they are only reported.
+    lib.library_count = load_with_status(resolve_nocase(home, "biblio.sym"), lib.table, 0, true,
+                                         lib.library_status);
+    const fs::path perso = resolve_nocase(custom_home.empty() ? home : custom_home, "perso");
+    lib.custom_count = load_with_status(resolve_nocase(perso, "bibliop.sym"), lib.table,
+                                        custom_first_entry, false, lib.custom_status);
+    lib.custom_ok = lib.custom_status.error == 0;
     return lib;
 }
 

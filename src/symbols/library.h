@@ -42,6 +42,8 @@ bytes encode_menu(const library_menu_file& menu); // exactly 1202 bytes
 // Record 1 of `bibli.su` in the course folder (any letter case). A missing, short or
 // unreadable file gives what could be read, zeros for the rest; never throws.
 library_menu_file read_menu(const std::filesystem::path& course_dir);
+// Record 1 of a menu file's contents.
+library_menu_file read_menu(const record_file& file);
 void write_menu(const std::filesystem::path& file, const library_menu_file& menu);
 
 // ---- biblio1.aid ----------------------------------------------------------------------
@@ -61,6 +63,8 @@ bytes encode_help(const symbol_help& help);                    // exactly 1024 b
 // The help texts of library entry k, trimmed: record k + 1 of `biblio1.aid` in the program
 // home. A missing file or record gives empty texts; never throws.
 symbol_help read_help(const std::filesystem::path& home, int k);
+// The same from the help file's contents.
+symbol_help read_help(const record_file& file, int k);
 
 // ---- the symbol tables ----------------------------------------------------------------
 
@@ -70,12 +74,24 @@ inline constexpr int library_max_records = 201;
 inline constexpr int glyphor_table_size = 201; // entries 0..200, record k -> entry k
 inline constexpr int glyphor_max_records = 200;
 
+// How a file of the library was read, for telling the user what is wrong with it.
+struct library_file_status {
+    std::filesystem::path file;
+    int error = 0;             // error number when it could not be read (53: not there)
+    bool cut = false;          // it ends without its end record, or in the middle of a record
+    std::vector<int> repaired; // records whose impossible values were made harmless
+    bool damaged() const { return cut || !repaired.empty(); }
+};
+
 struct trazel_library {
     std::vector<symbol_definition> table; // 401 entries
     int library_count = 0;                // records of biblio.sym read (the end record too)
     int custom_count = 0;                 // records of perso/bibliop.sym read
     bool custom_ok = false;               // the custom library was read to its end
     library_menu_file menu;               // bibli.su of the course folder
+    // What reading met: the library, the custom library (a missing one is no error) and the
+    // menu (cut: shorter than its record, or a section count beyond its 21 sections).
+    library_file_status library_status, custom_status, menu_status;
 };
 
 // Loads trazel's table at start-up: bibli.su from the course folder, biblio.sym from the
@@ -93,6 +109,10 @@ trazel_library load_trazel_library(const std::filesystem::path& home,
 // file_error when the file exists but cannot be read; a missing file reads as empty.
 int load_library_file(const std::filesystem::path& file, std::vector<symbol_definition>& table,
                       int first, int max_records);
+// The same from a library file's contents; `status` (when given) learns whether the file was
+// cut and which records were repaired.
+int load_library_records(const record_file& file, std::vector<symbol_definition>& table, int first,
+                         int max_records, library_file_status* status = nullptr);
 
 struct glyphor_library {
     std::vector<symbol_definition> table; // 201 entries, entry 0 unused

@@ -165,7 +165,7 @@ bool sanitize_symbol(symbol_definition& def) {
         changed |= clamp_grid(s.rectangles);
     }
     int& macro = def.params[param_macro_index];
-    if (macro > 100) {
+    if (macro < 0 || macro > 100) {
         macro = 0;
         changed = true;
     }

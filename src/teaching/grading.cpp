@@ -1,8 +1,10 @@
 #include "teaching/grading.h"
 
 #include "common/codepage.h"
+#include "common/record_file.h"
 #include "document/custom_symbols.h"
 #include "document/schematic_file.h"
+#include "document/schematic_json.h"
 
 #include <algorithm>
 #include <system_error>
@@ -49,8 +51,15 @@ graded_file grade_file(const fs::path& file, const std::vector<scenario_step>& s
     g.file = file;
     schematic s;
     try {
-        read_report report;
-        s = read_schematic(file, report);
+        if (is_json_file(file)) {
+            // A schematic kept as text (the JSON of `trazel-cli dump`), given by name.
+            const bytes text = read_whole_file(file);
+            s = read_schematic_json(
+                std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+        } else {
+            read_report report;
+            s = read_schematic(file, report);
+        }
     } catch (const std::exception& e) {
         g.readable = false;
         g.error = e.what();
@@ -60,7 +69,7 @@ graded_file grade_file(const fs::path& file, const std::vector<scenario_step>& s
     g.pupil = name + (name.empty() || first.empty() ? "" : " ") + first;
     std::vector<symbol_definition> table = library; // custom symbols beside this file only
     try {
-        restore_custom_symbols(file, s, table);
+        if (!is_json_file(file)) restore_custom_symbols(file, s, table);
     } catch (const std::exception&) {
         // Without its custom symbols the schematic still runs with what it has.
     }

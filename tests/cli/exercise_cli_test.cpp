@@ -50,17 +50,19 @@ TEST(ExerciseCli, PutDumpConvertSimulateAndDeleteAnExercise) {
     // a new exercise with another title: the same code as the author save.
     ASSERT_EQ(run_cli("convert " + q(course) + " --exercise 4 " + q(dir / "ex4.json")).status, 0);
     ASSERT_EQ(run_cli("convert " + q(dir / "ex4.json") + " " + q(dir / "ex4.sch")).status, 0);
-    const auto put = run_cli("exercise put " + q(course) + " 11 " + q(dir / "ex4.sch") +
+    const std::size_t shipped = list_exercises(course).size();
+    const std::string added = std::to_string(shipped + 1);
+    const auto put = run_cli("exercise put " + q(course) + " " + added + " " + q(dir / "ex4.sch") +
                              " --title 'Démarrage direct (bis)' --statement 'Refaire le 4.'");
     ASSERT_EQ(put.status, 0) << put.out;
     auto list = list_exercises(course);
-    ASSERT_EQ(list.size(), 11u);
-    EXPECT_EQ(list[10].title, "Démarrage direct (bis)");
-    EXPECT_EQ(list[10].statement, "Refaire le 4.");
+    ASSERT_EQ(list.size(), shipped + 1);
+    EXPECT_EQ(list[shipped].title, "Démarrage direct (bis)");
+    EXPECT_EQ(list[shipped].statement, "Refaire le 4.");
 
     // Its drawing is exercise 4's: both dump to the same cells and conductors.
     const auto d4 = run_cli("dump " + q(course) + " --exercise 4");
-    const auto d11 = run_cli("dump " + q(course) + " --exercise 11");
+    const auto d11 = run_cli("dump " + q(course) + " --exercise " + added);
     ASSERT_EQ(d4.status, 0);
     EXPECT_EQ(d4.out.substr(d4.out.find("\"cells\"")), d11.out.substr(d11.out.find("\"cells\"")));
 
@@ -75,12 +77,12 @@ TEST(ExerciseCli, PutDumpConvertSimulateAndDeleteAnExercise) {
     ASSERT_EQ(printed.status, 0) << printed.out;
     EXPECT_NE(printed.out.find("4.pdf : 3 pages"), std::string::npos) << printed.out;
 
-    // Deleting exercise 3: 4 becomes 3, the new one 10.
+    // Deleting exercise 3: 4 becomes 3, the new one moves down one number.
     ASSERT_EQ(run_cli("exercise delete " + q(course) + " 3").status, 0);
     list = list_exercises(course);
-    ASSERT_EQ(list.size(), 10u);
+    ASSERT_EQ(list.size(), shipped);
     EXPECT_EQ(list[2].title, "Démarrage direct d'un moteur avec auto-maintien");
-    EXPECT_EQ(list[9].title, "Démarrage direct (bis)");
+    EXPECT_EQ(list[shipped - 1].title, "Démarrage direct (bis)");
     EXPECT_EQ(test::read_bytes(exercise_scenario_path(course, 3)),
               test::read_bytes(fs::path(home) / "Initiation" / "exercice.s04"));
 }
@@ -105,6 +107,12 @@ TEST(ExerciseCli, MistakesGiveAMessageAndAStatus) {
     test::write_bytes(dir / "bad.json", "{\"cells\": [{\"folio\": 7}]}");
     schematic untitled;
     save_schematic(dir / "sans_titre.sch", untitled);
+    // Numbers past the end of the shipped course, whatever its length.
+    const int last = static_cast<int>(list_exercises(course).size());
+    ASSERT_GE(last, 1);
+    const std::string range = "de 1 à " + std::to_string(last);
+    const std::string beyond = std::to_string(last + 1), far = std::to_string(last + 2);
+    const std::string first_free = "prochain numéro libre de ce cours est " + beyond;
     const struct {
         std::string args;
         int status;
@@ -112,16 +120,17 @@ TEST(ExerciseCli, MistakesGiveAMessageAndAStatus) {
     } cases[] = {
         {"exercises " + q(dir / "absent"), 1, "introuvable"},
         {"exercises", 2, "Utilisation"},
-        {"dump " + q(course) + " --exercise 12", 1, "de 1 à 10"},
+        {"dump " + q(course) + " --exercise " + far, 1, range.c_str()},
         {"dump " + q(course) + " --exercise x", 2, "numéro"},
-        {"print " + q(course) + " --exercise 12 --pdf " + q(dir / "x.pdf"), 1, "de 1 à 10"},
+        {"print " + q(course) + " --exercise " + far + " --pdf " + q(dir / "x.pdf"), 1,
+         range.c_str()},
         {"print " + q(course) + " --exercise --pdf " + q(dir / "x.pdf"), 2, "numéro"},
         {"dump " + q(dir / "bad.json"), 1, "cells[0].folio"},
-        {"exercise put " + q(course) + " 13 " + q(dir / "bad.json"), 1, "cells[0].folio"},
+        {"exercise put " + q(course) + " " + far + " " + q(dir / "bad.json"), 1, "cells[0].folio"},
         {"exercise put " + q(course) + " 1 " + q(dir / "sans_titre.sch"), 1, "titre"},
-        {"exercise put " + q(course) + " 13 " + q(dir / "sans_titre.sch") + " --title T", 1,
-         "prochain numéro libre de ce cours est 11"},
-        {"exercise delete " + q(course) + " 11", 1, "de 1 à 10"},
+        {"exercise put " + q(course) + " " + far + " " + q(dir / "sans_titre.sch") + " --title T",
+         1, first_free.c_str()},
+        {"exercise delete " + q(course) + " " + beyond, 1, range.c_str()},
         {"exercise delete " + q(course), 2, "Utilisation"},
         {"exercise frobnicate", 2, "Utilisation"},
     };

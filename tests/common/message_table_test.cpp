@@ -108,3 +108,32 @@ TEST(MessageTable, MissingFileIsReportedAndTheTableKeepsEntryZero) {
     m.read_messages(dir / "texte.rst", 1, 700);
     EXPECT_EQ(m.entries().size(), 2u);
 }
+
+// What the start-up says of a message file: nothing for a sound one, that it is damaged
+// when cut after a key line or holding binary lines, that it is unusable without a message.
+TEST(MessageTable, CheckOfTheFileJustRead) {
+    using verdict = message_file_check::verdict;
+    struct file_case {
+        std::string text;
+        verdict expected;
+    };
+    for (const file_case& c : std::vector<file_case>{
+             {"ID_1\nUn\nID_2\nDeux\n", verdict::sound},
+             {"ID_1\nUn\nID_2", verdict::damaged},
+             {std::string("ID_1\nUn\n\0\x01\x02\n", 11), verdict::damaged},
+             {std::string("ID_1\nU\0n\n", 8), verdict::damaged},
+             {"", verdict::unusable},
+             {"ID_900\nHors de la plage\n", verdict::unusable},
+             {std::string(64, '\0'), verdict::unusable},
+         }) {
+        std::istringstream in(c.text);
+        message_table m;
+        m.read_messages(in, 1, 700);
+        const message_file_check check = check_message_file(m, "home/texte.rst");
+        EXPECT_EQ(check.what, c.expected) << c.text;
+        // The text names the file whenever something is wrong.
+        EXPECT_EQ(check.text.find("home/texte.rst") != std::string::npos,
+                  c.expected != verdict::sound)
+            << c.text;
+    }
+}

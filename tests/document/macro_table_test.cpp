@@ -85,3 +85,41 @@ TEST(MacroTable, ShortDamagedOrMissingFilesGiveZeroModelsAndAreNotChanged) {
     EXPECT_EQ(t.find(101), nullptr);
     EXPECT_NE(t.find(100), nullptr);
 }
+
+// A model that cannot be a block of the grid is kept out: nothing may place it.
+TEST(MacroTable, ModelsThatAreNoBlockAreDroppedAndNamed) {
+    struct bad_case {
+        const char* what;
+        macro_model m;
+    };
+    macro_model wide = model(3, 2, "Trop large");
+    macro_model tall = model(2, 14, "Trop haute");
+    macro_model negative = model(-1, 2, "Négative");
+    macro_model stray = model(2, 2, "Symbole");
+    stray.cells[3] = 402; // symbol 401: beyond the table
+    macro_model below = model(2, 1, "Symbole");
+    below.cells[0] = -3;
+    macro_model no_size = model(0, 3, "Sans largeur");
+    for (const bad_case& c : std::vector<bad_case>{{"3 columns", wide},
+                                                   {"14 rows", tall},
+                                                   {"negative size", negative},
+                                                   {"symbol beyond the table", stray},
+                                                   {"negative symbol", below},
+                                                   {"no column", no_size}}) {
+        temp_dir dir;
+        macro_model end;
+        end.end_mark = 99;
+        write_models(dir / "Macrocop.mac", {model(2, 1, "A"), c.m, model(2, 13, "B"), end});
+        const macro_table t = read_macro_table(dir / "Macrocop.mac");
+        EXPECT_EQ(t.damaged, std::vector<int>{2}) << c.what;
+        EXPECT_EQ(t.models[2], zero_model()) << c.what;
+        EXPECT_EQ(t.models[3].rows, 13) << c.what; // the models after it are read
+        EXPECT_TRUE(t.ended) << c.what;
+    }
+    // Without an end mark the file was cut short; a zero record is no damage.
+    temp_dir dir;
+    write_models(dir / "Macrocop.mac", {model(2, 1, "A"), zero_model()});
+    const macro_table t = read_macro_table(dir / "Macrocop.mac");
+    EXPECT_TRUE(t.damaged.empty());
+    EXPECT_FALSE(t.ended);
+}

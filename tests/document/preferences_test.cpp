@@ -31,8 +31,10 @@ TEST(Preferences, EveryKeywordAnyOrder) {
               "nomennon\nequinon\npointnon\nbornenon\nchrononon\nGRILLEOUI\ninconnu\n");
     preferences p;
     std::string name, first;
-    read_preferences(dir / "pelor.ini", p, name, first);
+    int unusable = -1;
+    read_preferences(dir / "pelor.ini", p, name, first, &unusable);
     EXPECT_EQ(p.zoom, 175); // kept, though no zoom item matches it
+    EXPECT_EQ(unusable, 2); // GRILLEOUI and inconnu
     EXPECT_FALSE(p.sound);
     EXPECT_EQ(p.margins, 1);
     EXPECT_EQ(p.photo_type, 2);
@@ -40,6 +42,30 @@ TEST(Preferences, EveryKeywordAnyOrder) {
     EXPECT_FALSE(p.grid); // keywords are case-sensitive
     EXPECT_FALSE(p.nomenclature || p.equipotentials || p.connection_points || p.terminal_numbers ||
                  p.chronogram);
+}
+
+// A damaged file: what cannot be used is counted and leaves the setting as designed.
+TEST(Preferences, UnusableLinesAreCountedAndChangeNothing) {
+    struct ini_case {
+        std::string text;
+        int unusable;
+        int zoom;
+    };
+    for (const ini_case& c : std::vector<ini_case>{
+             {"zoom\n25\nzoom\n1000\nfin\n\n", 0, 1000},
+             {"zoom\n24\n", 1, 150},
+             {"zoom\n1001\n", 1, 150},
+             {"zoom\n32767\n", 1, 150},
+             {"zoom\nbeaucoup\n", 1, 150},
+             {"zoom\n-200\nzoom\n200\n", 1, 200},
+             {"grilleoui\n\x01\x02\x03\nzoom", 2, 150}, // a key without its value is lost too
+             {std::string("blanc\n\0\0\0\n", 10), 1, 150},
+         }) {
+        preferences p;
+        std::string name, first;
+        EXPECT_EQ(read_preferences_text(c.text, p, name, first), c.unusable) << c.text;
+        EXPECT_EQ(p.zoom, c.zoom) << c.text;
+    }
 }
 
 TEST(Preferences, NameDefaultsFillOnlyBlankFields) {

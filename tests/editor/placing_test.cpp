@@ -155,7 +155,7 @@ TEST_F(PlacingRules, PlacingRefusalsChangeNothing) {
         {"right of the last folio", lamp, 469.5, 50, edit_status::outside, true},
         {"below", lamp, 50, 99.5, edit_status::outside, true},
         {"occupied cell", lamp, occupied.x, occupied.y, edit_status::occupied, true},
-        {"black-box symbol", black_box_symbol, 20, 20, edit_status::black_box_later, true},
+        {"black-box symbol", black_box_symbol, 20, 20, edit_status::unknown_model, true},
         {"section never placed", hidden, 20, 20, edit_status::not_placeable, true},
     };
     for (const auto& c : cases) {

@@ -91,6 +91,13 @@ TEST_F(LibraryTables, MissingShortAndUnreadableFiles) {
         EXPECT_TRUE(lib.custom_ok); // a missing custom library reads as an empty one
         EXPECT_EQ(lib.menu.section_count, 0);
         EXPECT_EQ(lib.menu.enable_flags, library_menu_file{}.enable_flags);
+        // What the window is told: the library and its menu are missing, the custom
+        // library is not needed.
+        EXPECT_EQ(lib.library_status.error, 53);
+        EXPECT_EQ(lib.library_status.file, home() / "biblio.sym");
+        EXPECT_EQ(lib.menu_status.error, 53);
+        EXPECT_EQ(lib.custom_status.error, 0);
+        EXPECT_FALSE(lib.custom_status.damaged());
     }
     // One record and a half: the partial record reads with zeros after its bytes.
     const bytes one = encode_symbol(named("Entier"));
@@ -106,6 +113,37 @@ TEST_F(LibraryTables, MissingShortAndUnreadableFiles) {
     EXPECT_EQ(lib.table[1].params[param_library_section], 0);
     EXPECT_FALSE(lib.custom_ok);
     EXPECT_EQ(lib.custom_count, 0);
+    EXPECT_TRUE(lib.library_status.cut); // no end record, half a record
+    EXPECT_EQ(lib.library_status.error, 0);
+    EXPECT_NE(lib.custom_status.error, 0);
+}
+
+TEST_F(LibraryTables, StatusTellsWhatIsWrongWithEachFile) {
+    write_library(home() / "biblio.sym", {named("A"), named("B"), named("FIN")});
+    write_library(home() / "perso" / "bibliop.sym", {make_end_record()});
+    library_menu_file menu;
+    menu.section_count = 2;
+    write_menu(course() / "bibli.su", menu);
+    const trazel_library sound = load_trazel_library(home(), course());
+    for (const auto* st : {&sound.library_status, &sound.custom_status, &sound.menu_status}) {
+        EXPECT_EQ(st->error, 0);
+        EXPECT_FALSE(st->damaged());
+    }
+
+    // A record with impossible values among sound ones; a menu cut short; a menu counting
+    // more sections than it has.
+    symbol_definition bad = named("B");
+    bad.connection_list[0] = 99;
+    bad.params[param_macro_index] = 500;
+    write_library(home() / "biblio.sym", {named("A"), bad, named("C"), named("FIN")});
+    test::write_bytes(course() / "bibli.su", std::string(600, '\x01'));
+    const trazel_library repaired = load_trazel_library(home(), course());
+    EXPECT_EQ(repaired.library_status.repaired, std::vector<int>{2});
+    EXPECT_FALSE(repaired.library_status.cut);
+    EXPECT_TRUE(repaired.menu_status.cut);
+    menu.section_count = 40;
+    write_menu(course() / "bibli.su", menu);
+    EXPECT_TRUE(load_trazel_library(home(), course()).menu_status.cut);
 }
 
 TEST_F(LibraryTables, HostileRecordsLoadClampedWithoutHarm) {

@@ -192,7 +192,9 @@ TEST_F(ShippedLibrary, NamesSectionsAndHelpTexts) {
         if (menu.enable_flags[k] != 0)
             EXPECT_TRUE(listed) << trim(d.description);
         else
-            EXPECT_EQ(d.library_section(), 21) << "hidden symbol outside the black boxes: " << k;
+            // Only the cells of black boxes and programmable relays, placed with their block.
+            EXPECT_TRUE(d.library_section() == 21 || d.library_section() == 50)
+                << "hidden symbol outside the blocks: " << k;
         const symbol_help help = read_help(home, k);
         EXPECT_GT(help.description.size(), 20u) << k;
         EXPECT_GT(help.behaviour.size(), 20u) << k;
@@ -217,16 +219,18 @@ TEST_F(ShippedLibrary, ProgrammableRelayAndBlackBoxes) {
         if (at(k).macro_index() > 0) palette[at(k).macro_index()] = k;
     for (int m = 1; m <= macros.loaded; ++m) {
         const macro_model& model = macros.models[m];
-        EXPECT_TRUE(palette.count(m)) << "no palette symbol for model " << m;
-        if (palette.count(m)) {
-            EXPECT_EQ(at(palette[m]).library_section(), 21);
-        }
+        ASSERT_TRUE(palette.count(m)) << "no palette symbol for model " << m;
+        // A black box (section 21) or a programmable relay (section 50), its cells of the
+        // same section.
+        const int section = at(palette[m]).library_section();
+        EXPECT_TRUE(section == 21 || section == 50) << "model " << m;
         for (int r = 0; r < model.rows; ++r)
             for (int c = 0; c < model.columns; ++c) {
                 const int sym = model.cells[r * 2 + c] - 1;
                 ASSERT_GE(sym, 0) << "model " << m;
                 ASSERT_LT(sym, lib_->library_count) << "model " << m;
-                EXPECT_EQ(at(sym).library_section(), 21) << "model " << m << " cell symbol " << sym;
+                EXPECT_EQ(at(sym).library_section(), section)
+                    << "model " << m << " cell symbol " << sym;
                 EXPECT_EQ(at(sym).macro_index(), 0) << sym;
             }
     }

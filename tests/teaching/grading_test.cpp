@@ -2,6 +2,7 @@
 // the mistakes pupils make, each marked and explained as a teacher would.
 
 #include "document/schematic_file.h"
+#include "document/schematic_json.h"
 #include "simulator/textbook_circuits.h"
 #include "teaching/grading.h"
 #include "test_support.h"
@@ -100,6 +101,15 @@ TEST(Grading, EachPupilMarkedAndExplained) {
         EXPECT_EQ(g.outcome.total, v.total) << v.file;
         const expectation_result* first = g.outcome.first_problem();
         EXPECT_EQ(first ? first->message : std::string(), v.first_problem) << v.file;
+
+        // The same schematic kept as JSON text, given by name, is marked the same.
+        read_report report;
+        const fs::path as_json = k.dir / (files[i].stem().string() + ".json");
+        write_bytes(as_json, schematic_json(read_schematic(files[i], report)));
+        const graded_file j = grade_file(as_json, steps, shipped_symbols(), messages);
+        ASSERT_TRUE(j.readable) << j.error;
+        EXPECT_EQ(j.pupil, v.pupil);
+        EXPECT_EQ(j.outcome.met, v.met) << as_json;
     }
 }
 

@@ -37,7 +37,11 @@ struct home_fixture {
     home_fixture() {
         fs::copy_file(fs::path(PELOR_TEST_HOME) / "texte.rst", dir / "texte.rst");
         fs::copy_file(fs::path(PELOR_TEST_HOME) / "Macrocop.mac", dir / "Macrocop.mac");
-        messages.read_messages(dir / "texte.rst", 1, 700);
+        // The library and its menu (the course folder is the home): a home without them is
+        // a damaged one, said in a box.
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "biblio.sym", dir / "biblio.sym");
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su", dir / "bibli.su");
+        messages.read_messages(dir / "texte.rst", 1, last_trazel_message);
         state.home = dir.path();
         state.course = {"Cours", "Initiation"};
         state.course_directory = dir.path();
@@ -142,7 +146,10 @@ TEST(Commande, MissingModelsFileGivesNoModelsAndCreatesNothing) {
     EXPECT_EQ(w.macros().loaded, 0);
     EXPECT_EQ(w.macros().models[1], zero_model());
     EXPECT_FALSE(fs::exists(h.dir / "Macrocop.mac"));
-    EXPECT_TRUE(h.prompt.log.empty());
+    // Said once, with the file's name and what it means.
+    ASSERT_EQ(h.prompt.log.size(), 1u);
+    EXPECT_NE(h.prompt.log[0].text.find((h.dir / "Macrocop.mac").string()), std::string::npos);
+    EXPECT_NE(h.prompt.log[0].text.find(h.messages.message(747)), std::string::npos);
 }
 
 TEST(Commande, AboutBoxAndPreferenceChecks) {

@@ -35,6 +35,9 @@ struct home_fixture {
     home_fixture() {
         fs::copy_file(fs::path(PELOR_TEST_HOME) / "texte.rst", dir / "texte.rst");
         fs::copy_file(fs::path(PELOR_TEST_HOME) / "pelor.ini", dir / "pelor.ini");
+        for (const char* f : {"Macrocop.mac", "biblio.sym"})
+            fs::copy_file(fs::path(PELOR_TEST_HOME) / f, dir / f);
+        fs::copy_file(fs::path(PELOR_TEST_HOME) / "Initiation" / "bibli.su", dir / "bibli.su");
         fs::create_directory(dir / "Temp");
         fs::create_directory(dir / "travail");
         messages.read_messages(dir / "texte.rst", 1, 700);

@@ -1,6 +1,7 @@
 #include "ui/editor/canvas_painter.h"
 
 #include "common/codepage.h"
+#include "editor/black_boxes.h"
 #include "editor/frames.h"
 #include "editor/routing.h"
 #include "editor/schematic_drawing.h"
@@ -166,14 +167,13 @@ class room_recorder : public Surface {
 // What a component keeps clear of equipotential numbers: its drawing at rest and every
 // text it shows (functional name, terminal numbers, symbol texts).
 void component_room(QtSurface& surface, const symbole_view& sv,
-                    std::span<const symbol_definition> table, const cell& c, int folio, int col,
-                    int row, std::vector<label_rect>& out) {
+                    std::span<const symbol_definition> table, const cell& c, std::string_view name,
+                    int folio, int col, int row, std::vector<label_rect>& out) {
     const double x = cell_size * col + 5.0, y = cell_size * row + 5.0;
     const double cx = folio_pitch * folio + x;
     room_recorder r(surface, cx, y);
     r.drawing = {cx - 3, y - 3, cx + 3, y + 3};
-    symbole(r, sv, table, c.symbol, x, y, colour_black, c.orientation, c.functional_name, 0, c.rank,
-            folio);
+    symbole(r, sv, table, c.symbol, x, y, colour_black, c.orientation, name, 0, c.rank, folio);
     out.push_back(r.drawing);
     out.insert(out.end(), r.texts.begin(), r.texts.end());
 }
@@ -214,7 +214,8 @@ const label_layer& equipotential_places(QtSurface& surface, const schematic& s,
             for (int row = 0; row < edit_rows; ++row) {
                 const cell& c = s.cell_grid[f][col][row];
                 if (c.symbol >= 0 && static_cast<std::size_t>(c.symbol) < table.size())
-                    component_room(surface, everywhere, table, c, f, col, row, room);
+                    component_room(surface, everywhere, table, c, shown_name(s, {f, col, row}), f,
+                                   col, row, room);
             }
     surface.set_font(font);
     std::vector<conductor_path> paths;
@@ -295,7 +296,7 @@ void paint_schematic(QPainter& painter, const schematic& s,
         const int state =
             c.instance >= 0 && c.instance <= max_instance ? s.instance_table[c.instance][0] : 0;
         symbole(surface, sv, table, c.symbol, cell_size * col + 5.0, cell_size * row + 5.0,
-                colour_black, c.orientation, c.functional_name, state, c.rank, f);
+                colour_black, c.orientation, shown_name(s, {f, col, row}), state, c.rank, f);
     };
 
     // Conductors first, so that components are drawn over them and that a conductor routed
@@ -304,9 +305,9 @@ void paint_schematic(QPainter& painter, const schematic& s,
     const QColor bg = options.background;
     const rgb_colour ground = rgb(bg.red(), bg.green(), bg.blue());
     each_component([&](const cell& c, int f, int col, int row) {
-        if (const auto n =
-                functional_name_box(surface, sv, table, c.symbol, cell_size * col + 5.0,
-                                    cell_size * row + 5.0, c.orientation, c.functional_name, f))
+        if (const auto n = functional_name_box(surface, sv, table, c.symbol, cell_size * col + 5.0,
+                                               cell_size * row + 5.0, c.orientation,
+                                               shown_name(s, {f, col, row}), f))
             surface.fill_rectangle(n->x1 - name_margin, n->y1, n->x2 + name_margin, n->y2, ground);
     });
     sv.half = symbole_half::graphics;
@@ -316,8 +317,11 @@ void paint_schematic(QPainter& painter, const schematic& s,
     const bool strip_numbers =
         options.terminal_numbers && font_sizes_for_zoom(options.zoom) && options.zoom != 100;
     const font_spec terminal_spec = zoom_font(sv.ems.small, options.zoom);
+    const black_box_fonts box_fonts{terminal_spec, zoom_font(sv.ems.name, options.zoom),
+                                    options.terminal_numbers};
     each_component([&](const cell& c, int f, int col, int row) {
         draw(c, f, col, row);
+        if (is_black_box(c)) draw_black_box(surface, s, {f, col, row}, box_fonts, colour_black);
         if (strip_numbers)
             draw_terminal_numbers(surface, s, {f, col, row}, terminal_spec, colour_black);
     });

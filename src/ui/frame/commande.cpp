@@ -3,6 +3,7 @@
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/file_lookup.h"
+#include "document/home_problems.h"
 #include "simulator/simulation.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
@@ -114,9 +115,11 @@ void Commande::load() {
     page_colour_ = grey_page_;
 
     // 2. Preferences: the menus' check marks, page colour, zoom, title-block defaults.
+    home_files home;
+    home.preferences_file = resolve_nocase(ctx_.state.writable_home(), "pelor.ini");
     const bool preferences_read =
-        read_preferences(resolve_nocase(ctx_.state.writable_home(), "pelor.ini"), prefs_,
-                         doc_.title.name, doc_.title.first_name);
+        read_preferences(home.preferences_file, prefs_, doc_.title.name, doc_.title.first_name,
+                         &home.preferences_unusable_lines);
     apply_preferences();
 
     // 3. Empty dynamic tables; the title block keeps the name and first name just read.
@@ -130,14 +133,16 @@ void Commande::load() {
     // 4. Menu captions from the message table.
     apply_menu_captions();
 
-    // 5. Black-box models.
+    // 5. Black-box models; a missing or unreadable file gives none (said at the end).
+    home.macro_file = resolve_nocase(ctx_.state.home, "Macrocop.mac");
+    home.macros = &macros_;
+    std::error_code missing;
+    if (!std::filesystem::exists(home.macro_file, missing)) home.macro_error = err_file_not_found;
     try {
-        macros_ = read_macro_table(resolve_nocase(ctx_.state.home, "Macrocop.mac"));
+        macros_ = read_macro_table(home.macro_file);
     } catch (const file_error& e) {
-        // An unreadable file gives no models; the user is told why.
         macros_ = macro_table{};
-        ctx_.prompt.inform(file_error_text(e.code(), ctx_.messages) + "\n" + e.path().string(),
-                           prompt_icon::warning, application_title);
+        home.macro_error = e.code();
     }
 
     // 6. Sounds are on.
@@ -220,10 +225,15 @@ void Commande::load() {
     // that is there but cannot be read is told apart.
     if (!preferences_read) {
         std::error_code ec;
-        const bool there =
-            std::filesystem::exists(resolve_nocase(ctx_.state.writable_home(), "pelor.ini"), ec);
+        const bool there = std::filesystem::exists(home.preferences_file, ec);
         status_->setText(qs(ctx_.messages.message(there ? 543 : 485)));
     }
+    // Files of the home missing or damaged: said in one box; the window works with what
+    // could be read.
+    home.library = &lib_;
+    if (const auto problems = home_problems(home, ctx_.messages); !problems.empty())
+        ctx_.prompt.inform(home_problems_text(problems, ctx_.messages), prompt_icon::warning,
+                           application_title);
 
     // 23. First open schematic and its tab; its history starts from the empty schematic.
     refresh_schematic_list();

@@ -15,6 +15,7 @@
 #include "editor/selection.h"
 #include "editor/texts.h"
 #include "symbols/library.h"
+#include "symbols/symbole.h"
 #include "teaching/scenario_run.h"
 
 #include <QColor>
@@ -125,6 +126,9 @@ class Commande : public QMainWindow {
     // The functional-name dialog for the component of a cell, starting from a name (empty:
     // the cell's own). True when it was accepted.
     bool open_naming_dialog(const cell_ref& where, const std::string& starting_name = {});
+    // The black-box dialog for the block of a cell, and the cable dialog for a cable name.
+    void open_black_box_dialog(const cell_ref& where);
+    void open_cable_dialog(const std::string& cable_name);
     // "Effacer la sélection" (Del).
     void delete_selected();
     // Échap: a conductor being drawn, a rubber band, a carried or armed symbol are given up.
@@ -228,6 +232,7 @@ class Commande : public QMainWindow {
     // True when closing the active schematic should ask to save it first.
     bool worth_saving() const;
     void paint_overlay(QPainter& p);
+    void paint_black_box_outline(Surface& surface, const symbole_view& view);
     // Texts and frames on the canvas (commande_items.cpp).
     void connect_item_commands();
     bool selection_present() const;
@@ -370,7 +375,7 @@ class Commande : public QMainWindow {
     std::array<bool, 27> rule_enabled_{}; // what the toolbar rules allow, by position
     QComboBox* presets_ = nullptr;
     std::unique_ptr<printing_desk> printing_;
-    item_gesture gesture_;           // a drag or resize of texts and frames under way
+    item_gesture gesture_;          // a drag or resize of texts and frames under way
     schematic_clipboard clipboard_; // "Copi": kept across open schematics
 };
 

@@ -5,6 +5,7 @@
 #include "ui/frame/commande.h"
 
 #include "common/codepage.h"
+#include "document/schematic_file.h"
 #include "editor/nets.h"
 #include "editor/nomfonc_model.h"
 #include "editor/rotation.h"
@@ -12,8 +13,10 @@
 #include "symbols/symbole.h"
 #include "ui/common/qt_surface.h"
 #include "ui/common/qt_text.h"
+#include "ui/editor/bornenoire.h"
 #include "ui/editor/canvas.h"
 #include "ui/editor/nomfonc_dialog.h"
+#include "ui/editor/propcable.h"
 #include "ui/simulator/equipotential_panel.h"
 #include "ui/symbols/palette_widget.h"
 
@@ -181,9 +184,15 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
     }
     if (armed_.armed()) {
         const armed_component before = armed_;
-        const place_result r = place_armed(doc_, lib_.table, armed_, x, y, folio);
-        if (r.status == edit_status::black_box_later)
-            status_->setText(qs(ctx_.messages.message(486)));
+        const place_result r = place_armed(doc_, lib_.table, armed_, x, y, folio, &macros_);
+        if (r.status == edit_status::unknown_model) {
+            const int model = lib_.table[static_cast<std::size_t>(before.symbol)].macro_index();
+            ctx_.prompt.inform(describe({r.message, {std::to_string(model)}}, ctx_.messages),
+                               prompt_icon::warning, application_title);
+        } else if (r.message) {
+            ctx_.prompt.inform(ctx_.messages.message(r.message), prompt_icon::warning,
+                               application_title);
+        }
         if (r.status == edit_status::done && r.open_naming_dialog) {
             // The component has no name yet: the dialog proposes one and stores the name
             // chosen. Cancelling it takes the component away again, still armed.
@@ -215,7 +224,7 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
     }
     if (in_edit_area(here) && doc_.cell_grid[here.folio][here.column][here.row].symbol >= 0) {
         sel_ = component_selection{};
-        pick_up(doc_, armed_, x, y, folio);
+        pick_up(doc_, armed_, x, y, folio, &macros_);
         after_edit();
         return;
     }
@@ -356,8 +365,12 @@ void Commande::paint_overlay(QPainter& p) {
         symbole(surface, view, lib_.table, x.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5,
                 colour_green, x.orientation, x.functional_name, 0, x.rank, c.folio);
     }
-    // The armed or carried symbol at the cell under the mouse, in red.
-    if (armed_.armed() && !band_press_) {
+    // A carried black box: green where it was, a red box where it would land.
+    if (armed_.block || (armed_.armed() && !armed_.carried() &&
+                         lib_.table[static_cast<std::size_t>(armed_.symbol)].macro_index() > 0)) {
+        paint_black_box_outline(surface, view);
+    } else if (armed_.armed() && !band_press_) {
+        // The armed or carried symbol at the cell under the mouse, in red.
         const cell_ref c = canvas_->picture()->current_cell();
         if (in_edit_area(c))
             symbole(surface, view, lib_.table, armed_.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5,
@@ -401,6 +414,8 @@ bool Commande::open_naming_dialog(const cell_ref& where, const std::string& star
     const cell& c = doc_.cell_grid[where.folio][where.column][where.row];
     nomfonc dialog(ctx_.messages, doc_, lib_.table, where,
                    starting_name.empty() ? c.functional_name : starting_name, this);
+    connect(&dialog, &nomfonc::cable_properties_requested, this,
+            [this](const QString& name) { open_cable_dialog(ss(name)); });
     ctx_.state.busy = true;
     const bool accepted = dialog.run();
     ctx_.state.busy = false;
@@ -417,12 +432,55 @@ void Commande::canvas_double_clicked(double x, double y) {
     if (connection_point_at(doc_, x, y, folio)) return;
     const cell_ref where = world_to_cell(x, y, folio);
     if (!in_edit_area(where)) return;
-    if (double_click_action(doc_, lib_.table, where) != rename_action::open_dialog) {
-        after_edit();
-        return;
-    }
-    open_naming_dialog(where);
+    const rename_action action = double_click_action(doc_, lib_.table, where);
+    if (action == rename_action::black_box_dialog)
+        open_black_box_dialog(where);
+    else if (action == rename_action::open_dialog)
+        open_naming_dialog(where);
     after_edit();
+}
+
+void Commande::open_black_box_dialog(const cell_ref& where) {
+    const auto block = find_block(doc_, where, &macros_);
+    if (!block) return;
+    Bornenoire dialog(ctx_.messages, doc_, lib_.table, *block, this);
+    ctx_.state.busy = true;
+    dialog.run();
+    ctx_.state.busy = false;
+}
+
+void Commande::open_cable_dialog(const std::string& cable_name) {
+    propcable dialog(ctx_.messages, doc_, lib_.table, cable_name, this);
+    dialog.run();
+}
+
+void Commande::paint_black_box_outline(Surface& surface, const symbole_view& view) {
+    // Where a carried block came from, in green.
+    if (armed_.block)
+        for (std::size_t i = 0; i < armed_.block->cells.size(); ++i) {
+            const cell& x = armed_.block->cells[i];
+            const cell_ref& c = armed_.block->block.cells[i];
+            symbole(surface, view, lib_.table, x.symbol, 10.0 * c.column + 5, 10.0 * c.row + 5,
+                    colour_green, x.orientation, x.functional_name, 0, x.rank, c.folio);
+        }
+    if (band_press_) return;
+    // The block's outline where a click would put it.
+    block_size size;
+    if (armed_.block) {
+        size = {armed_.block->block.columns, armed_.block->block.rows};
+    } else {
+        const int model = lib_.table[static_cast<std::size_t>(armed_.symbol)].macro_index();
+        if (const macro_model* m = usable_model(macros_, model, lib_.table))
+            size = footprint(*m, armed_.orientation);
+    }
+    const cell_ref c = canvas_->picture()->current_cell();
+    if (size.columns < 1 || size.rows < 1 || !in_edit_area(c)) return;
+    const cell_ref a{c.folio, std::min(c.column, edit_columns - size.columns),
+                     std::min(c.row, edit_rows - size.rows)};
+    const double x0 = folio_pitch * a.folio + cell_size * a.column;
+    const double y0 = cell_size * a.row;
+    surface.rectangle(x0 + 0.5, y0 + 0.5, x0 + cell_size * size.columns - 0.5,
+                      y0 + cell_size * size.rows - 0.5, colour_red);
 }
 
 } // namespace pelor

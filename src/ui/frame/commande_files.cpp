@@ -263,6 +263,9 @@ bool Commande::open_schematic_file(const fs::path& p) {
     try {
         loaded = read_schematic(p, report);
         added = restore_custom_symbols(p, loaded, lib_.table);
+        // A damaged file leaves no black box with a point that is no labelled pin.
+        for (dropped_value& d : check_black_boxes(loaded, lib_.table, macros_))
+            report.dropped.push_back(std::move(d));
     } catch (const file_error& e) {
         QApplication::restoreOverrideCursor();
         status_->clear();

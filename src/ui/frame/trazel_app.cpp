@@ -52,6 +52,20 @@ int run_trazel(int argc, char** argv) {
             QMessageBox::critical(nullptr, qs(application_title), qs(why));
         return 1;
     }
+    // Read but empty or damaged: without any message the program stops; otherwise it starts
+    // with the texts it has.
+    if (const message_file_check check = check_message_file(messages, texts);
+        check.what != message_file_check::verdict::sound) {
+        const bool stop = check.what == message_file_check::verdict::unusable;
+        std::cerr << "trazel: " << check.text << '\n';
+        if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
+            if (stop)
+                QMessageBox::critical(nullptr, qs(application_title), qs(check.text));
+            else
+                QMessageBox::warning(nullptr, qs(application_title), qs(check.text));
+        }
+        if (stop) return 1;
+    }
 
     qt_prompt prompt;
     sound_player sounds(state.home);
