@@ -84,6 +84,9 @@ for t in "${targets[@]}"; do
     for d in "fuzz/corpus/$t" "fuzz/regressions/$t"; do
         [ -d "$d" ] && inputs+=("$d")
     done
+    # FUZZ_SEED makes a run repeatable (the short run of the tests uses one).
+    seed=()
+    [ -n "${FUZZ_SEED:-}" ] && seed=(-seed="$FUZZ_SEED")
     dict=()
     [ -f "fuzz/dictionaries/$t.dict" ] && dict=(-dict="fuzz/dictionaries/$t.dict")
     log="$build/logs/$t.log"
@@ -93,7 +96,7 @@ for t in "${targets[@]}"; do
     # the current folder.)
     ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
         nice -n 19 "$bin" "${limit[@]}" -timeout=20 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="$build/findings/$t/" "${dict[@]}" \
+        -print_final_stats=1 -artifact_prefix="$build/findings/$t/" "${seed[@]}" "${dict[@]}" \
         "${inputs[@]}" >"$log" 2>&1
     status=$?
     seconds=$(($(date +%s) - start))
