@@ -175,6 +175,9 @@ conductor decode_conductor(record_reader r) {
     conductor c;
     for (int k = 0; k < 20; ++k)
         c.set_column(k, r.f32());
+    // A free row holding -0 somewhere is a free row: kept exactly as a save writes one, so
+    // that every copy of the schematic (JSON included) gives the same file.
+    if (c == conductor{}) c = conductor{};
     return c;
 }
 
@@ -360,6 +363,7 @@ void decode_document_record(std::span<const std::uint8_t> record, schematic& s,
             r.seek(off_conductors + 4 * (n + record_conductors * k));
             c.set_column(k, r.f32());
         }
+        if (c == conductor{}) c = conductor{}; // a free row holding -0, as above
         if (!conductor_usable(c)) {
             report.dropped.push_back({message_dropped_conductor, {std::to_string(n)}});
             c = conductor{};
