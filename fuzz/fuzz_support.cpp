@@ -174,18 +174,4 @@ void check_schematic_ranges(const schematic& s, bool compacted) {
         FUZZ_CHECK(utf8_length(n) <= 30);
 }
 
-void check_same_tables(const schematic& a, const schematic& b) {
-    FUZZ_CHECK(a.cell_grid == b.cell_grid);
-    FUZZ_CHECK(a.black_box_grid == b.black_box_grid);
-    FUZZ_CHECK(a.conductor_table == b.conductor_table);
-    FUZZ_CHECK(a.conductor_count == b.conductor_count);
-    FUZZ_CHECK(a.functional_names == b.functional_names);
-    FUZZ_CHECK(a.text_table == b.text_table);
-    FUZZ_CHECK(a.rectangle_table == b.rectangle_table);
-    FUZZ_CHECK(a.cable_table == b.cable_table);
-    FUZZ_CHECK(a.title == b.title);
-    FUZZ_CHECK(a.author_word == b.author_word && a.reserved == b.reserved &&
-               a.reserved_tail == b.reserved_tail);
-}
-
 } // namespace pelor::fuzz

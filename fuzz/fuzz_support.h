@@ -86,7 +86,5 @@ const std::vector<symbol_definition>& shipped_table();
 // Rules every live table read from a file keeps, whatever the file held. A family read from
 // files also has its conductors compacted: rows 1..conductor_count are whole conductors.
 void check_schematic_ranges(const schematic& s, bool compacted = true);
-// The tables a family keeps are equal (what a save writes and a read gives back).
-void check_same_tables(const schematic& a, const schematic& b);
 
 } // namespace pelor::fuzz

@@ -83,12 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(second.rectangle_table == first.rectangle_table);
     if (first.cable_table.size() > 1) FUZZ_CHECK(second.cable_table == first.cable_table);
 
-    // From then on a save and a read change nothing.
+    // From then on a save writes the same bytes (and so a read gives the same tables again).
     const family_image saved_again = encode_family(second);
     FUZZ_CHECK(saved_again == saved);
-    read_report third_report;
-    const schematic third = decode_family(saved_again, third_report);
-    check_same_tables(second, third);
 
     // Converted to JSON and back, the same files.
     schematic from_json = read_schematic_json(schematic_json(second));

@@ -25,28 +25,51 @@ using namespace pelor::fuzz;
 
 namespace {
 
-std::vector<symbol_definition>
-table_with(const std::vector<circuit_input::custom_symbol>& customs) {
-    std::vector<symbol_definition> table = shipped_table();
-    int k = custom_first_entry;
-    for (const auto& c : customs) {
-        symbol_definition d = blank_symbol();
-        d.behaviour_mode = c.mode;
-        d.sub_kind = c.sub_kind;
-        for (std::size_t p = 0; p < c.points.size(); ++p)
-            d.connection_list[p] = c.points[p];
-        d.params[param_rated_voltage] = c.rated_voltage;
-        d.params[param_current_kind] = c.current_kind;
-        d.params[param_sensor_kind] = c.sensor_kind;
-        d.params[param_library_section] = custom_library_section;
-        d.default_preset = c.preset;
-        d.description = "PERSO";
-        sanitize_symbol(d); // as every symbol read from a file
-        table[static_cast<std::size_t>(k++)] = d;
+// The shipped table with the input's custom symbols from the first custom entry on, then an
+// end record. One table serves every input: what one input wrote there is put back as it
+// was shipped before the next (copying the whole table for each input would take most of
+// the time).
+class custom_table {
+  public:
+    custom_table() : table_(shipped_table()) {}
+    custom_table(const custom_table&) = delete;
+    ~custom_table() { restore(); }
+
+    const std::vector<symbol_definition>&
+    with(const std::vector<circuit_input::custom_symbol>& customs) {
+        restore();
+        int k = custom_first_entry;
+        for (const auto& c : customs) {
+            symbol_definition d = blank_symbol();
+            d.behaviour_mode = c.mode;
+            d.sub_kind = c.sub_kind;
+            for (std::size_t p = 0; p < c.points.size(); ++p)
+                d.connection_list[p] = c.points[p];
+            d.params[param_rated_voltage] = c.rated_voltage;
+            d.params[param_current_kind] = c.current_kind;
+            d.params[param_sensor_kind] = c.sensor_kind;
+            d.params[param_library_section] = custom_library_section;
+            d.default_preset = c.preset;
+            d.description = "PERSO";
+            sanitize_symbol(d); // as every symbol read from a file
+            table_[static_cast<std::size_t>(k++)] = std::move(d);
+        }
+        table_[static_cast<std::size_t>(k)] = make_end_record();
+        written_ = k + 1;
+        return table_;
     }
-    table[static_cast<std::size_t>(k)] = make_end_record();
-    return table;
-}
+
+  private:
+    void restore() {
+        const auto& shipped = shipped_table();
+        for (int k = custom_first_entry; k < written_; ++k)
+            table_[static_cast<std::size_t>(k)] = shipped[static_cast<std::size_t>(k)];
+        written_ = custom_first_entry;
+    }
+
+    std::vector<symbol_definition> table_;
+    int written_ = custom_first_entry;
+};
 
 schematic schematic_of(const circuit_input& in) {
     schematic s;
@@ -91,11 +114,20 @@ struct drawing {
         for (auto& c : conductors)
             c.colour = 0;
     }
-    bool operator==(const drawing&) const = default;
+    // Compared in place, without copying the schematic's tables.
+    bool same_as(const schematic& s) const {
+        if (!(s.cell_grid == cells)) return false;
+        for (std::size_t i = 0; i < conductors.size(); ++i) {
+            conductor c = s.conductor_table[i];
+            c.colour = 0;
+            if (!(c == conductors[i])) return false;
+        }
+        return true;
+    }
 };
 
 void check_state(const simulator& sim, const schematic& s, const drawing& before) {
-    FUZZ_CHECK(drawing(s) == before);
+    FUZZ_CHECK(before.same_as(s));
     const simulation_state& st = sim.state();
     FUZZ_CHECK(st.pass_count >= 0 && st.pass_count <= 21);
     FUZZ_CHECK(st.placed_count >= 0 && st.placed_count <= folio_count * grid_columns * grid_rows);
@@ -136,7 +168,8 @@ void check_left(const simulator& sim, const schematic& s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     input in(data, size);
     const circuit_input c = read_circuit_input(in);
-    const std::vector<symbol_definition> table = table_with(c.customs);
+    static custom_table tables;
+    const std::vector<symbol_definition>& table = tables.with(c.customs);
     static const message_table messages;
     schematic s = schematic_of(c);
     if (c.renumber) number_equipotentials(s, table);
@@ -202,6 +235,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     sim.leave();
     check_left(sim, s);
-    FUZZ_CHECK(drawing(s) == before);
+    FUZZ_CHECK(before.same_as(s));
     return 0;
 }

@@ -8,6 +8,8 @@
 
 #include "../fuzz_support.h"
 
+#include <array>
+
 #include "document/custom_symbols.h"
 #include "symbol_editor/custom_library.h"
 #include "symbols/library.h"
@@ -31,6 +33,25 @@ std::vector<symbol_definition> custom_table(int loaded) {
     return table;
 }
 
+// The sixteen starting tables, built once.
+const std::vector<symbol_definition>& starting_table(int loaded) {
+    static std::array<std::vector<symbol_definition>, 16> tables;
+    auto& t = tables[static_cast<std::size_t>(loaded)];
+    if (t.empty()) t = custom_table(loaded);
+    return t;
+}
+
+// The table an input works on: one for every input, set back to the starting table of the
+// input's count before it is used. Only the custom entries differ between starting tables,
+// and only they are written; the others are checked unchanged after each input.
+std::vector<symbol_definition>& working_table(int loaded) {
+    static std::vector<symbol_definition> table = shipped_table();
+    const auto& start = starting_table(loaded);
+    for (std::size_t k = custom_first_entry; k < table.size(); ++k)
+        if (!(table[k] == start[k])) table[k] = start[k];
+    return table;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -44,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(!sanitize_symbol(preview));
 
     // trazel adopting the symbol of a schematic.
-    std::vector<symbol_definition> table = custom_table(loaded);
-    const std::vector<symbol_definition> before = table;
+    std::vector<symbol_definition>& table = working_table(loaded);
+    const std::vector<symbol_definition>& before = starting_table(loaded);
     symbol_definition read = read_symbol(file, 1);
     symbol_definition safe = read;
     sanitize_symbol(safe);
@@ -63,9 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(encode_symbol(table[static_cast<std::size_t>(end)]) == encode_symbol(safe));
         FUZZ_CHECK(!is_end_record(table[static_cast<std::size_t>(end)]));
         FUZZ_CHECK(is_end_record(table[static_cast<std::size_t>(end + 1)]));
-        for (int k = 0; k < end; ++k)
-            FUZZ_CHECK(encode_symbol(table[static_cast<std::size_t>(k)]) ==
-                       encode_symbol(before[static_cast<std::size_t>(k)]));
+        for (std::size_t k = 0; k < table.size(); ++k)
+            if (k != static_cast<std::size_t>(end) && k != static_cast<std::size_t>(end + 1))
+                FUZZ_CHECK(table[k] == before[k]);
     }
     if (a.entry > 0) {
         checking_surface s;
