@@ -4,6 +4,7 @@
 #include "symbols/symbol_file.h"
 
 #include <algorithm>
+#include <array>
 
 namespace pelor {
 
@@ -19,18 +20,26 @@ std::vector<library_page> build_library_pages(const std::vector<symbol_definitio
     std::vector<library_page> pages;
     const int sections = std::clamp(menu.section_count, 0, menu_section_slots);
     const int last_library = std::min<int>(200, static_cast<int>(table.size()) - 1);
+    // The entries a page may show, in page order: sections below 100 first. Worked out once
+    // rather than for every page.
+    std::vector<int> shown;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int i = 0; i <= last_library; ++i) {
+            if ((pass == 0) != (table[i].library_section() < 100)) continue;
+            if (i < menu_enable_slots && menu.enable_flags[i] == 0) continue;
+            // Only symbols of the library: not its end record, not the blank entries after.
+            if (is_end_record(table[i]) || trim(table[i].description).empty()) continue;
+            shown.push_back(i);
+        }
     for (int s = 0; s < sections; ++s) {
         library_page page;
         page.caption = page_caption(menu.captions[s]);
-        for (int pass = 0; pass < 2; ++pass)
-            for (int i = 0; i <= last_library; ++i) {
-                const int section = table[i].library_section();
-                if ((pass == 0) != (section < 100)) continue;
-                if (i < menu_enable_slots && menu.enable_flags[i] == 0) continue;
-                // Only symbols of the library: not its end record, not the blank entries after.
-                if (is_end_record(table[i]) || trim(table[i].description).empty()) continue;
-                if (menu.section_takes(s, section)) page.symbols.push_back(i);
-            }
+        std::array<int, menu_matching_codes> codes{};
+        for (int j = 0; j < menu_matching_codes; ++j)
+            codes[static_cast<std::size_t>(j)] = menu.code_value(s, j);
+        for (const int i : shown)
+            if (std::find(codes.begin(), codes.end(), table[i].library_section()) != codes.end())
+                page.symbols.push_back(i);
         pages.push_back(std::move(page));
     }
     if (custom_ok) {
