@@ -13,6 +13,7 @@
 #include "symbols/symbol_file.h"
 #include "symbols/symbole.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace pelor;
@@ -24,6 +25,22 @@ bool no_zero_byte(const std::string& t) {
     return t.find('\0') == std::string::npos;
 }
 
+// An empty table of n entries, one for every input: building a fresh one for each input took
+// most of the time. `used` gives it back empty.
+class reused_table {
+  public:
+    explicit reused_table(std::size_t n) : table_(n) {}
+    std::vector<symbol_definition>& get() { return table_; }
+    // Entries first..last (inclusive) written since: emptied again.
+    void used(int first, int last) {
+        for (int k = std::max(first, 0); k <= last && k < static_cast<int>(table_.size()); ++k)
+            table_[static_cast<std::size_t>(k)] = symbol_definition{};
+    }
+
+  private:
+    std::vector<symbol_definition> table_;
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -33,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int end_slot = find_end_record(library);
     FUZZ_CHECK(end_slot >= 1 && end_slot <= custom_record_limit);
 
-    std::vector<symbol_definition> table(glyphor_table_size);
+    static reused_table editable(glyphor_table_size), at_start(glyphor_table_size);
+    std::vector<symbol_definition>& table = editable.get();
     for (int k = 1; k <= end_slot; ++k) {
         symbol_definition d = read_editable_symbol(library, k);
         for (const auto& t : d.texts)
@@ -67,8 +85,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // What glyphor loads at start from the same file.
     const record_file again = record_file::from_bytes(library.contents(), symbol_record_length);
-    std::vector<symbol_definition> loaded(glyphor_table_size);
-    const int n = load_library_records(again, loaded, 1, glyphor_max_records);
+    const int n = load_library_records(again, at_start.get(), 1, glyphor_max_records);
     FUZZ_CHECK(n >= 0 && n <= glyphor_max_records);
+
+    editable.used(1, end_slot);
+    at_start.used(1, n);
     return 0;
 }

@@ -83,7 +83,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(encode_symbol(decode_symbol(record)) == record);
     }
 
-    std::vector<symbol_definition> table(trazel_table_size);
+    // One table for every input, emptied again at the end (building a fresh one for each
+    // input took most of the time).
+    static std::vector<symbol_definition> table(trazel_table_size);
     const int first = custom ? custom_first_entry : 0;
     const int read = load_library_records(file, table, first, library_max_records);
     FUZZ_CHECK(read >= 0 && read <= library_max_records && read <= file.record_count());
@@ -100,5 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(k >= 0 && k < trazel_table_size);
             FUZZ_CHECK(!is_end_record(table[static_cast<std::size_t>(k)]));
         }
+
+    for (int k = first; k < first + read; ++k)
+        table[static_cast<std::size_t>(k)] = symbol_definition{};
     return 0;
 }
