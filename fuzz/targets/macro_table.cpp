@@ -17,15 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     input in(data, size);
     const record_file file = record_file::from_bytes(in.rest(), macro_record_length);
     const macro_table t = decode_macro_table(file);
-    const macro_model zero = decode_macro(bytes(macro_record_length, 0));
+    static const macro_model zero = decode_macro(bytes(macro_record_length, 0));
 
     FUZZ_CHECK(t.loaded >= 0 && t.loaded <= macro_count && t.loaded <= file.record_count());
     FUZZ_CHECK(t.models[0] == zero);
     bool ended = false;
     for (int k = 1; k <= macro_count; ++k) {
         const macro_model& m = t.models[static_cast<std::size_t>(k)];
+        if (ended) {
+            FUZZ_CHECK(m == zero);
+            continue;
+        }
         const macro_model read = decode_macro(file.read(k));
-        ended = ended || read.end_mark == macro_end_mark;
+        ended = read.end_mark == macro_end_mark;
         if (ended) {
             FUZZ_CHECK(m == zero);
             continue;

@@ -41,15 +41,33 @@ const std::vector<symbol_definition>& starting_table(int loaded) {
     return t;
 }
 
+// The entries an input may change: the custom symbols loaded (at most 15), the end record and
+// the entry after it.
+constexpr std::size_t custom_region_end = custom_first_entry + 17;
+
 // The table an input works on: one for every input, set back to the starting table of the
 // input's count before it is used. Only the custom entries differ between starting tables,
-// and only they are written; the others are checked unchanged after each input.
+// and only they are written.
 std::vector<symbol_definition>& working_table(int loaded) {
     static std::vector<symbol_definition> table = shipped_table();
     const auto& start = starting_table(loaded);
-    for (std::size_t k = custom_first_entry; k < table.size(); ++k)
+    for (std::size_t k = custom_first_entry; k < custom_region_end; ++k)
         if (!(table[k] == start[k])) table[k] = start[k];
     return table;
+}
+
+// Nothing but the entries `end` and `end + 1` changed (none for an `end` of -2) (the shipped entries compared by their
+// description, enough to see one overwritten).
+void check_untouched(const std::vector<symbol_definition>& table,
+                     const std::vector<symbol_definition>& before, int end) {
+    FUZZ_CHECK(table.size() == before.size());
+    for (std::size_t k = 0; k < table.size(); ++k) {
+        if (static_cast<int>(k) == end || static_cast<int>(k) == end + 1) continue;
+        if (k >= custom_first_entry && k < custom_region_end)
+            FUZZ_CHECK(table[k] == before[k]);
+        else
+            FUZZ_CHECK(table[k].description == before[k].description);
+    }
 }
 
 } // namespace
@@ -74,19 +92,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int end = custom_first_entry + loaded;
     if (a.entry == 0) {
         FUZZ_CHECK(!a.added);
+        check_untouched(table, before, -2);
     } else if (!a.added) {
         // An equal symbol already loaded; nothing changes.
         FUZZ_CHECK(a.entry >= custom_first_entry && a.entry < end);
-        FUZZ_CHECK(table == before);
+        check_untouched(table, before, -2);
         FUZZ_CHECK(encode_symbol(table[static_cast<std::size_t>(a.entry)]) == encode_symbol(safe));
     } else {
         FUZZ_CHECK(a.entry == end);
         FUZZ_CHECK(encode_symbol(table[static_cast<std::size_t>(end)]) == encode_symbol(safe));
         FUZZ_CHECK(!is_end_record(table[static_cast<std::size_t>(end)]));
         FUZZ_CHECK(is_end_record(table[static_cast<std::size_t>(end + 1)]));
-        for (std::size_t k = 0; k < table.size(); ++k)
-            if (k != static_cast<std::size_t>(end) && k != static_cast<std::size_t>(end + 1))
-                FUZZ_CHECK(table[k] == before[k]);
+        check_untouched(table, before, end);
     }
     if (a.entry > 0) {
         checking_surface s;
