@@ -126,8 +126,7 @@ struct drawing {
     }
 };
 
-void check_state(const simulator& sim, const schematic& s, const drawing& before) {
-    FUZZ_CHECK(before.same_as(s));
+void check_state(const simulator& sim, const schematic& s) {
     const simulation_state& st = sim.state();
     FUZZ_CHECK(st.pass_count >= 0 && st.pass_count <= 21);
     FUZZ_CHECK(st.placed_count >= 0 && st.placed_count <= folio_count * grid_columns * grid_rows);
@@ -152,7 +151,10 @@ void check_state(const simulator& sim, const schematic& s, const drawing& before
         FUZZ_CHECK(sim.temperature(zone) >= -20 && sim.temperature(zone) <= 60);
 }
 
-void check_left(const simulator& sim, const schematic& s) {
+// After leaving (the drawing is compared here rather than after every action: comparing it
+// took a third of the time, and a change would last until here).
+void check_left(const simulator& sim, const schematic& s, const drawing& before) {
+    FUZZ_CHECK(before.same_as(s));
     FUZZ_CHECK(!sim.simulating() && !sim.tick_timer_running());
     for (const auto& row : s.instance_table)
         for (std::size_t k = 0; k < row.size(); ++k)
@@ -179,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     simulator sim(s, table, messages, prompt);
     const drawing before(s);
     sim.enter();
-    check_state(sim, s, before);
+    check_state(sim, s);
 
     auto cell_of = [&](int index) -> const circuit_input::placed_cell* {
         if (c.cells.empty()) return nullptr;
@@ -220,7 +222,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         case circuit_input::leave_and_enter:
             sim.leave();
-            check_left(sim, s);
+            check_left(sim, s, before);
             sim.enter();
             break;
         case circuit_input::answer:
@@ -229,12 +231,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         // The operator chose to stop after a short circuit: the window leaves.
         if (sim.stop_requested() && sim.simulating()) sim.leave();
-        check_state(sim, s, before);
+        check_state(sim, s);
         (void)sim.take_events();
         if (!sim.simulating()) sim.enter();
     }
     sim.leave();
-    check_left(sim, s);
-    FUZZ_CHECK(before.same_as(s));
+    check_left(sim, s, before);
     return 0;
 }
