@@ -1,11 +1,14 @@
 #include "document/schematic.h"
 
+#include <string_view>
+
 namespace pelor {
 
 namespace {
 // Blank in the stored sense: only spaces or characters of code 0.
 bool blank(const std::string& t) {
-    return t.find_first_not_of(std::string(" \0", 2)) == std::string::npos;
+    static constexpr std::string_view spaces_and_zeros(" \0", 2);
+    return t.find_first_not_of(spaces_and_zeros) == std::string::npos;
 }
 } // namespace
 
