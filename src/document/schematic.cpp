@@ -78,7 +78,8 @@ void conductor::set_column(int k, float v) {
 }
 
 schematic::schematic() {
-    clear();
+    // The members start empty as clear() leaves them, but for the instance table's markers.
+    clear_instance_table(*this);
 }
 
 void schematic::clear() {

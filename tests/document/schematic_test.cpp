@@ -31,6 +31,50 @@ TEST(Schematic, StartsEmptyWithTheDocumentedShapes) {
     EXPECT_EQ(s.functional_names.size(), 401u);
 }
 
+// A new schematic is exactly what clearing a used one leaves: every table compared.
+TEST(Schematic, ANewOneIsAClearedOne) {
+    schematic used;
+    used.at(1, 3, 4) = cell{12, 1, {0, 1, 2, 3}, 7, "KM1", 2, 5};
+    used.black_box_grid[1][3][4].title = "Automate";
+    used.black_box_grid[1][3][4].pin_used[2] = 1;
+    used.instance_table[7][0] = 1;
+    used.conductor_table[1] = wire(7, 1, 8, 2);
+    used.conductor_count = 1;
+    used.highest_instance = 8;
+    used.functional_names[7] = "Contacteur ligne";
+    used.text_table.resize(3);
+    used.text_table[1].text = "Note";
+    used.text_backup.resize(2);
+    used.rectangle_table.resize(4);
+    used.rectangle_state.resize(3);
+    used.cable_table.resize(2);
+    used.title.name = "Dupont";
+    used.tag_names[3] = "KM";
+    used.author_word = 9;
+    used.reserved[4] = 1;
+    used.reserved_tail = 2;
+    used.clear();
+
+    const schematic fresh;
+    EXPECT_TRUE(used.cell_grid == fresh.cell_grid);
+    EXPECT_TRUE(used.black_box_grid == fresh.black_box_grid);
+    EXPECT_TRUE(used.instance_table == fresh.instance_table);
+    EXPECT_TRUE(used.conductor_table == fresh.conductor_table);
+    EXPECT_EQ(used.conductor_count, fresh.conductor_count);
+    EXPECT_EQ(used.highest_instance, fresh.highest_instance);
+    EXPECT_TRUE(used.functional_names == fresh.functional_names);
+    EXPECT_TRUE(used.text_table == fresh.text_table);
+    EXPECT_TRUE(used.text_backup == fresh.text_backup);
+    EXPECT_TRUE(used.rectangle_table == fresh.rectangle_table);
+    EXPECT_TRUE(used.rectangle_state == fresh.rectangle_state);
+    EXPECT_TRUE(used.cable_table == fresh.cable_table);
+    EXPECT_TRUE(used.title == fresh.title);
+    EXPECT_TRUE(used.tag_names == fresh.tag_names);
+    EXPECT_EQ(used.author_word, fresh.author_word);
+    EXPECT_TRUE(used.reserved == fresh.reserved);
+    EXPECT_EQ(used.reserved_tail, fresh.reserved_tail);
+}
+
 TEST(Schematic, ConductorColumnsInStoredOrder) {
     conductor c;
     for (int k = 0; k < 20; ++k)
