@@ -68,7 +68,9 @@ void simulator::tick_expire_and_settle() {
 
     // Short circuits count once the circuit has settled (a star-delta change-over drops
     // one contactor and pulls in the other within one pass); the fault found last is
-    // reported once, by the report below.
+    // reported once, by the report below. Each round settles on its own: passes counted in
+    // an earlier round of the same tick must not make a settling circuit look unstable.
+    state_.pass_count = 0;
     for (;;) {
         state_.timer_tick_running = true;
         state_.another_pass = false;
