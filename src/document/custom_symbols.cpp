@@ -67,6 +67,7 @@ std::vector<int> restore_custom_symbols(const fs::path& schematic_file, schemati
 
 adopted_symbol adopt_custom_symbol(std::vector<symbol_definition>& table, symbol_definition def) {
     sanitize_symbol(def);
+    if (is_end_record(def)) return {};
     if (const int m = match_custom_symbol(table, def); m > 0) return {m, false};
     // Not known here: it takes the end record's place, the end record moves on.
     for (int j = custom_first_entry; j < 400 && j + 1 < static_cast<int>(table.size()); ++j) {

@@ -27,7 +27,9 @@ void save_custom_symbols(const std::filesystem::path& schematic_file, const sche
 int match_custom_symbol(const std::vector<symbol_definition>& table, const symbol_definition& def);
 // The entry a symbol read from a .syp file takes: it is made safe to draw and simulate,
 // then the equal loaded symbol is used, or it goes in the end record's entry (the end record
-// moves one on). Returns the entry and whether it was added; entry 0 when there is no room.
+// moves one on). Returns the entry and whether it was added; entry 0 when there is no room, or
+// when the symbol reads as an end record (described "FIN"): taken in, it would end the custom
+// library early and the next symbol adopted would take its entry.
 struct adopted_symbol {
     int entry = 0;
     bool added = false;

@@ -107,3 +107,18 @@ TEST(CustomSymbols, MissingFilesAndFullLibrariesKeepTheNumber) {
     EXPECT_EQ(restore_custom_symbols(dir / "PLAN.sch", s, table), (std::vector<int>{201}));
     EXPECT_EQ(table[201].connection_list[0], 0);
 }
+
+// A side file whose symbol is described "FIN" reads as an end record: taken in, it would end
+// the custom library early and the next symbol adopted would take its entry, changing what
+// the first cell shows. It is left out like an unreadable file.
+TEST(CustomSymbols, ASymbolDescribedAsTheEndIsNotTakenIn) {
+    auto table = installation({custom("A", 1)}); // end record at 201
+    const auto before = table;
+    EXPECT_EQ(adopt_custom_symbol(table, custom("FIN", 2)).entry, 0);
+    EXPECT_TRUE(table == before);
+
+    const adopted_symbol relay = adopt_custom_symbol(table, custom("Relais perso", 3));
+    EXPECT_EQ(relay.entry, 201);
+    EXPECT_TRUE(relay.added);
+    EXPECT_TRUE(is_end_record(table[202]));
+}
