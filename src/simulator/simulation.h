@@ -159,7 +159,8 @@ class simulator {
     std::string component_label(int instance) const;
     const cell* cell_of_instance(int instance, int* folio, int* column, int* row) const;
     // timers and sensors
-    void tick_expire_and_settle();
+    // False when the circuit did not settle within the pass limit (reported).
+    bool tick_expire_and_settle();
     bool tick_release();
     void press_cell(int folio, int column, int row, int button);
     int count_placed() const;

@@ -44,16 +44,18 @@ void simulator::tick() {
 
     // Expiry, settling and release; a release starts over from the expiry. Each round
     // releases at least one counter, so the rounds are bounded by the instances.
+    // A circuit that does not settle ends the tick: further rounds would only report it
+    // again, each with its box, and take the limit's passes every time.
     for (int round = 0; round <= max_instance; ++round) {
-        tick_expire_and_settle();
+        const bool settled = tick_expire_and_settle();
         if (!state_.simulating) return;
-        if (!tick_release()) break;
+        if (!settled || !tick_release()) break;
     }
     state_.timer_tick_running = false;
     cancel_stale_timers();
 }
 
-void simulator::tick_expire_and_settle() {
+bool simulator::tick_expire_and_settle() {
     for_each_cell(true, [&](cell& x, int, int, int) {
         const symbol_definition* d = symbol_of_cell(x);
         if (!d || !in_range(x.instance, 1, max_instance) || !timer_kind(d->sub_kind)) return true;
@@ -71,6 +73,7 @@ void simulator::tick_expire_and_settle() {
     // reported once, by the report below. Each round settles on its own: passes counted in
     // an earlier round of the same tick must not make a settling circuit look unstable.
     state_.pass_count = 0;
+    bool settled = true;
     for (;;) {
         state_.timer_tick_running = true;
         state_.another_pass = false;
@@ -95,6 +98,7 @@ void simulator::tick_expire_and_settle() {
             state_.short_circuit_flag = 0;
             detect_short_circuits();
             if (!state_.short_circuit_flag) unstable();
+            settled = false;
             break;
         }
     }
@@ -102,6 +106,7 @@ void simulator::tick_expire_and_settle() {
     state_.short_circuit_flag = 0;
     detect_short_circuits();
     short_circuit_report();
+    return settled;
 }
 
 bool simulator::tick_release() {
