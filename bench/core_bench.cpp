@@ -3,6 +3,7 @@
 #include "common/codepage.h"
 #include "common/message_table.h"
 #include "document/schematic.h"
+#include "document/schematic_json.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,3 +55,37 @@ static void BM_CompactConductors(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CompactConductors);
+
+// A schematic read back from its JSON form with every cell of the three folios drawn and every
+// conductor used: the most a converted file can hold.
+static void BM_ReadSchematicJson(benchmark::State& state) {
+    schematic s;
+    int n = 0;
+    for (int f = 0; f < folio_count; ++f)
+        for (int c = 0; c < grid_columns; ++c)
+            for (int r = 0; r < grid_rows; ++r) {
+                cell& x = s.at(f, c, r);
+                x.symbol = 1 + n % 60;
+                x.orientation = n % 2;
+                x.cell_values = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+                x.instance = 1 + n % max_instance;
+                x.functional_name = "KM" + std::to_string(n % 100);
+                ++n;
+            }
+    for (int i = 1; i <= max_conductor; ++i) {
+        conductor& w = s.conductor_table[i];
+        w.equipotential = static_cast<float>(i);
+        w.start_instance = static_cast<float>(i);
+        w.start_point = 1;
+        w.end_instance = static_cast<float>(1 + i % max_instance);
+        w.end_point = 2;
+        for (int k = 0; k < 12; ++k)
+            w.vertices[k] = 0.1f * static_cast<float>(i + k) + 1.0f / 3.0f;
+    }
+    s.conductor_count = max_conductor;
+    const std::string text = schematic_json(s);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(read_schematic_json(text));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ReadSchematicJson)->Unit(benchmark::kMillisecond);

@@ -173,7 +173,12 @@ class json_parser {
             if (c == '"') return out;
             if (static_cast<unsigned char>(c) < 0x20) fail("caractère de contrôle dans un texte");
             if (c != '\\') {
-                out += c;
+                // The plain characters up to the next quote, escape or control, at once.
+                const std::size_t from = p_ - 1;
+                while (p_ < t_.size() && t_[p_] != '"' && t_[p_] != '\\' &&
+                       static_cast<unsigned char>(t_[p_]) >= 0x20)
+                    ++p_;
+                out.append(t_.substr(from, p_ - from));
                 continue;
             }
             if (p_ >= t_.size()) fail("texte entre guillemets non terminé");
@@ -259,34 +264,47 @@ std::string json_value::as_string(const std::string& where) const {
     return text_;
 }
 
+bool json_value::to_double(double& out) const {
+    if (kind_ != type::number) return false;
+    const auto r = std::from_chars(text_.data(), text_.data() + text_.size(), out);
+    return r.ec == std::errc() && std::isfinite(out);
+}
+
+bool json_value::to_float(float& out) const {
+    if (kind_ != type::number) return false;
+    const auto r = std::from_chars(text_.data(), text_.data() + text_.size(), out);
+    return r.ec == std::errc() && std::isfinite(out);
+}
+
+bool json_value::to_int(long long lo, long long hi, long long& out) const {
+    if (kind_ != type::number) return false;
+    const auto r = std::from_chars(text_.data(), text_.data() + text_.size(), out);
+    return r.ec == std::errc() && r.ptr == text_.data() + text_.size() && out >= lo && out <= hi;
+}
+
 double json_value::as_double(const std::string& where) const {
     if (kind_ != type::number) wrong(where, "un nombre", kind_);
     double v = 0;
-    const auto r = std::from_chars(text_.data(), text_.data() + text_.size(), v);
-    if (r.ec != std::errc() || !std::isfinite(v))
-        throw json_error(where + " : nombre hors limites (" + text_ + ")");
+    if (!to_double(v)) throw json_error(where + " : nombre hors limites (" + text_ + ")");
     return v;
 }
 
 float json_value::as_float(const std::string& where) const {
     if (kind_ != type::number) wrong(where, "un nombre", kind_);
     float v = 0;
-    const auto r = std::from_chars(text_.data(), text_.data() + text_.size(), v);
-    if (r.ec != std::errc() || !std::isfinite(v))
-        throw json_error(where + " : nombre hors limites (" + text_ + ")");
+    if (!to_float(v)) throw json_error(where + " : nombre hors limites (" + text_ + ")");
     return v;
 }
 
 long long json_value::as_int(const std::string& where, long long lo, long long hi) const {
     if (kind_ != type::number) wrong(where, "un nombre entier", kind_);
     long long v = 0;
+    if (to_int(lo, hi, v)) return v;
     const auto r = std::from_chars(text_.data(), text_.data() + text_.size(), v);
     if (r.ec != std::errc() || r.ptr != text_.data() + text_.size())
         throw json_error(where + " : nombre entier attendu, trouvé " + text_);
-    if (v < lo || v > hi)
-        throw json_error(where + " : " + text_ + " hors des limites " + std::to_string(lo) + " à " +
-                         std::to_string(hi));
-    return v;
+    throw json_error(where + " : " + text_ + " hors des limites " + std::to_string(lo) + " à " +
+                     std::to_string(hi));
 }
 
 const std::vector<json_value>& json_value::as_array(const std::string& where) const {

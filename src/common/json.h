@@ -40,6 +40,14 @@ class json_value {
     long long as_int(const std::string& where, long long lo, long long hi) const;
     const std::vector<json_value>& as_array(const std::string& where) const;
 
+    // The same without a message, for readers that name the place only when it is wrong:
+    // false when the value is not what is asked (then the as_ form says why).
+    bool to_int(long long lo, long long hi, long long& out) const;
+    bool to_float(float& out) const;
+    bool to_double(double& out) const;
+    // The elements of a list (none for anything else).
+    const std::vector<json_value>& items() const { return items_; }
+
     // Object members: null when absent.
     const json_value* find(std::string_view key) const;
     // A member that must be there.

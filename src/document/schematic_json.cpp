@@ -190,10 +190,12 @@ const json_value* optional_member(const json_value& o, std::string_view key) {
     return o.is_object() ? o.find(key) : nullptr;
 }
 
+// The places are spelt out only for a message: a schematic has thousands of values.
 int int_member(const json_value& o, std::string_view key, const std::string& where, long long lo,
                long long hi, std::optional<int> fallback = std::nullopt) {
     const json_value* v = optional_member(o, key);
     if (!v && fallback) return *fallback;
+    if (long long x = 0; v && v->to_int(lo, hi, x)) return static_cast<int>(x);
     const std::string w = member_place(where, key);
     if (!v) throw json_error(w + " : champ manquant");
     return static_cast<int>(v->as_int(w, lo, hi));
@@ -209,6 +211,8 @@ std::string text_member(const json_value& o, std::string_view key, const std::st
 // A list of exactly `n` values.
 const std::vector<json_value>& sized(const json_value& o, std::string_view key,
                                      const std::string& where, std::size_t n) {
+    if (const json_value* v = optional_member(o, key); v && v->is_array() && v->items().size() == n)
+        return v->items();
     const std::string w = member_place(where, key);
     const auto& items = o.at(key, where).as_array(w);
     if (items.size() != n)
@@ -225,6 +229,25 @@ const std::vector<json_value>& list_member(const json_value& doc, std::string_vi
     return v->as_array(std::string(key));
 }
 
+// Element k of the list `list`, member of `where`: a whole number within [lo, hi], a float.
+long long int_item(const std::vector<json_value>& items, std::size_t k, const std::string& where,
+                   std::string_view list, long long lo, long long hi) {
+    if (long long x = 0; items[k].to_int(lo, hi, x)) return x;
+    return items[k].as_int(at_index(member_place(where, list), k), lo, hi);
+}
+
+// Member `key` of `where`, a float.
+float float_value(const json_value& v, const std::string& where, std::string_view key) {
+    if (float x = 0; v.to_float(x)) return x;
+    return v.as_float(member_place(where, key));
+}
+
+float float_item(const std::vector<json_value>& items, std::size_t k, const std::string& where,
+                 std::string_view list) {
+    if (float x = 0; items[k].to_float(x)) return x;
+    return items[k].as_float(at_index(member_place(where, list), k));
+}
+
 void read_cell(const json_value& o, const std::string& w, schematic& s) {
     const int f = int_member(o, "folio", w, 0, folio_count - 1);
     const int c = int_member(o, "column", w, 0, grid_columns - 1);
@@ -238,7 +261,7 @@ void read_cell(const json_value& o, const std::string& w, schematic& s) {
         const auto& values = sized(o, "cell_values", w, 8);
         for (std::size_t k = 0; k < 8; ++k)
             x.cell_values[k + 1] =
-                static_cast<int>(values[k].as_int(at_index(w + ".cell_values", k), 0, 16));
+                static_cast<int>(int_item(values, k, w, "cell_values", 0, 16));
     }
     x.cell_values[0] = int_member(o, "value_0", w, i16_min, i16_max, 0);
     x.instance = int_member(o, "instance", w, 0, max_instance, 0);
@@ -256,7 +279,7 @@ void read_cell(const json_value& o, const std::string& w, schematic& s) {
         const auto& pins = sized(*box, "pins_used", bw, 5);
         for (std::size_t k = 0; k < 5; ++k)
             b.pin_used[k] =
-                static_cast<int>(pins[k].as_int(at_index(bw + ".pins_used", k), i16_min, i16_max));
+                static_cast<int>(int_item(pins, k, bw, "pins_used", i16_min, i16_max));
     }
     if (box->find("pin_labels")) {
         const auto& labels = sized(*box, "pin_labels", bw, 5);
@@ -273,34 +296,29 @@ void read_cell(const json_value& o, const std::string& w, schematic& s) {
     s.black_box_grid[f][c][r] = b;
 }
 
-// A whole number stored in a float column, within [lo, hi].
-float whole(const json_value& v, const std::string& w, long long lo, long long hi) {
-    return static_cast<float>(v.as_int(w, lo, hi));
-}
-
 void read_conductor(const json_value& o, const std::string& w, schematic& s) {
     const int n = int_member(o, "number", w, 0, max_conductor);
     conductor c;
     if (const json_value* e = optional_member(o, "equipotential"))
-        c.equipotential = e->as_float(w + ".equipotential");
+        c.equipotential = float_value(*e, w, "equipotential");
     const auto& a = sized(o, "start", w, 3);
     const auto& b = sized(o, "end", w, 3);
-    c.start_folio = whole(a[0], w + ".start[0]", 0, folio_count - 1);
-    c.start_instance = whole(a[1], w + ".start[1]", 0, max_instance);
-    c.start_point = whole(a[2], w + ".start[2]", 0, 18);
-    c.end_folio = whole(b[0], w + ".end[0]", 0, folio_count - 1);
-    c.end_instance = whole(b[1], w + ".end[1]", 0, max_instance);
-    c.end_point = whole(b[2], w + ".end[2]", 0, 18);
+    c.start_folio = static_cast<float>(int_item(a, 0, w, "start", 0, folio_count - 1));
+    c.start_instance = static_cast<float>(int_item(a, 1, w, "start", 0, max_instance));
+    c.start_point = static_cast<float>(int_item(a, 2, w, "start", 0, 18));
+    c.end_folio = static_cast<float>(int_item(b, 0, w, "end", 0, folio_count - 1));
+    c.end_instance = static_cast<float>(int_item(b, 1, w, "end", 0, max_instance));
+    c.end_point = static_cast<float>(int_item(b, 2, w, "end", 0, 18));
     if (optional_member(o, "vertices")) {
         const auto& v = sized(o, "vertices", w, 12);
         for (std::size_t k = 0; k < 12; ++k) {
-            c.vertices[k] = v[k].as_float(at_index(w + ".vertices", k));
+            c.vertices[k] = float_item(v, k, w, "vertices");
             if (std::fabs(c.vertices[k]) > 1e6f)
                 throw json_error(at_index(w + ".vertices", k) + " : coordonnée hors du folio");
         }
     }
     if (const json_value* col = optional_member(o, "colour"))
-        c.colour = col->as_float(w + ".colour");
+        c.colour = float_value(*col, w, "colour");
     s.conductor_table[n] = c;
 }
 

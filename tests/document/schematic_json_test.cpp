@@ -56,7 +56,7 @@ schematic rich() {
     }
     s.conductor_count = 103;
     text_item t;
-    t.text = "  Folio de puissance";
+    t.text = "  Folio de puissance \"L1\" C:\\perso\tfin";
     t.x = 1.0 / 3.0;
     t.y = 2.0e-7;
     t.width = 12.5;
@@ -154,6 +154,23 @@ TEST(SchematicJson, HandWrittenMistakesAreNamed) {
          "conductors[0].number"},
         {"{\"texts\": [{\"index\": 1, \"text\": \"a\", \"position\": [0, 1e999]}]}", "position[1]"},
         {"{\"cells\": 5}", "liste"},
+        // Elements of the lists are named with their index.
+        {"{\"cells\": [{\"folio\": 0, \"column\": 0, \"row\": 0, \"symbol\": 25, \"orientation\": "
+         "0, \"cell_values\": [1, 2, 3, 17, 0, 0, 0, 0]}]}",
+         "cells[0].cell_values[3] : 17 hors des limites 0 à 16"},
+        {"{\"cells\": [{\"folio\": 0, \"column\": 0, \"row\": 0, \"symbol\": 25, \"orientation\": "
+         "0, \"black_box\": {\"pins_used\": [0, 0, 40000, 0, 0]}}]}",
+         "cells[0].black_box.pins_used[2] : 40000 hors des limites"},
+        {"{\"conductors\": [{\"number\": 1, \"start\": [0,1,1], \"end\": [0,1,19]}]}",
+         "conductors[0].end[2] : 19 hors des limites 0 à 18"},
+        {"{\"conductors\": [{\"number\": 1, \"start\": [0,1,1], \"end\": [0,1,2], \"vertices\": "
+         "[0, \"x\", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0]}]}",
+         "conductors[0].vertices[1] : un nombre attendu"},
+        {"{\"conductors\": [{\"number\": 1, \"equipotential\": 1e99, \"start\": [0,1,1], "
+         "\"end\": [0,1,2]}]}",
+         "conductors[0].equipotential : nombre hors limites"},
+        {"{\"conductors\": [{\"number\": 1, \"start\": [0,1,1], \"end\": [0,1]}]}",
+         "conductors[0].end : 3 valeurs attendues, 2 trouvées"},
     };
     for (const auto& c : cases) {
         try {
