@@ -171,14 +171,22 @@ bytes encode_conductor(const conductor& c) {
     return w.record();
 }
 
+// A conductor as read, with -0 where a save writes 0: in the columns of whole numbers (ends
+// and folios, which the JSON form writes as whole numbers), and anywhere in a free row. So
+// every copy of the schematic (JSON included) gives the same file.
+conductor settled_conductor(conductor c) {
+    for (float* v : {&c.start_instance, &c.start_point, &c.end_instance, &c.end_point,
+                     &c.start_folio, &c.end_folio})
+        if (*v == 0) *v = 0;
+    if (c == conductor{}) c = conductor{};
+    return c;
+}
+
 conductor decode_conductor(record_reader r) {
     conductor c;
     for (int k = 0; k < 20; ++k)
         c.set_column(k, r.f32());
-    // A free row holding -0 somewhere is a free row: kept exactly as a save writes one, so
-    // that every copy of the schematic (JSON included) gives the same file.
-    if (c == conductor{}) c = conductor{};
-    return c;
+    return settled_conductor(c);
 }
 
 // --- checks on what was read ----------------------------------------------------------------
@@ -363,7 +371,7 @@ void decode_document_record(std::span<const std::uint8_t> record, schematic& s,
             r.seek(off_conductors + 4 * (n + record_conductors * k));
             c.set_column(k, r.f32());
         }
-        if (c == conductor{}) c = conductor{}; // a free row holding -0, as above
+        c = settled_conductor(c);
         if (!conductor_usable(c)) {
             report.dropped.push_back({message_dropped_conductor, {std::to_string(n)}});
             c = conductor{};

@@ -352,9 +352,12 @@ void read_tables(const json_value& doc, schematic& s) {
         t.font = text_member(o, "font", w, 30);
         if (optional_member(o, "bold_underline_italic")) {
             const auto& bui = sized(o, "bold_underline_italic", w, 3);
-            t.bold = static_cast<int>(bui[0].as_int(w + ".bold_underline_italic[0]", -1, 1));
-            t.underline = static_cast<int>(bui[1].as_int(w + ".bold_underline_italic[1]", -1, 1));
-            t.italic = static_cast<int>(bui[2].as_int(w + ".bold_underline_italic[2]", -1, 1));
+            // Any value of the file's field: anything but 0 is on (-1 as the editor writes).
+            t.bold = static_cast<int>(int_item(bui, 0, w, "bold_underline_italic", i16_min, i16_max));
+            t.underline =
+                static_cast<int>(int_item(bui, 1, w, "bold_underline_italic", i16_min, i16_max));
+            t.italic =
+                static_cast<int>(int_item(bui, 2, w, "bold_underline_italic", i16_min, i16_max));
         }
         t.alignment = int_member(o, "alignment", w, i16_min, i16_max, 0);
         if (s.text_table.size() <= k) s.text_table.resize(k + 1);

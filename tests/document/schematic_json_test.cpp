@@ -3,6 +3,7 @@
 #include "document/schematic_file.h"
 #include "test_support.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -14,7 +15,8 @@ namespace {
 
 // A schematic using every table and the values a careless writer would lose: floats that
 // have no short decimal form, texts with leading blanks and accents, a cable flag of -1,
-// conductors past 100, names past 100, the reserved bytes of the record.
+// conductors past 100, names past 100, the reserved bytes of the record, a text style that
+// is neither 0 nor -1.
 schematic rich() {
     schematic s;
     s.title = {"Dupont", "  Démarrage étoile-triangle", "Ligne 1\r\nLigne 2 « guillemets »",
@@ -63,6 +65,7 @@ schematic rich() {
     t.size = 90;
     t.font = "Arial";
     t.bold = -1;
+    t.italic = 8224; // two blanks read into a style field of a damaged file: kept as it is
     t.alignment = 1;
     s.text_table.push_back(t);
     s.text_table.push_back(text_item{}); // an element left as it was made
@@ -108,6 +111,26 @@ TEST(SchematicJson, FamilyToJsonAndBackByteForByte) {
     // And the JSON of the file written from the JSON is the same text.
     read_report again;
     EXPECT_EQ(schematic_json(read_schematic(b / "plan.sch", again)), json);
+}
+
+// A file from elsewhere may hold -0 where a whole number is kept (an end, a folio): the JSON
+// form writes whole numbers there, so the reader keeps 0 and the two forms give one file.
+TEST(SchematicJson, MinusZeroInAWholeNumberColumnGivesTheSameFile) {
+    for (int n : {3, 102}) { // a conductor of the main file, one of its side file
+        temp_dir a, b, c;
+        schematic s = rich();
+        ASSERT_EQ(s.conductor_table[n].end_folio, 0.0f);
+        s.conductor_table[n].end_folio = -0.0f;
+        save_schematic(a / "plan.sch", s);
+        read_report report;
+        schematic read = read_schematic(a / "plan.sch", report);
+        EXPECT_TRUE(report.dropped.empty() && report.errors.empty());
+        EXPECT_FALSE(std::signbit(read.conductor_table[n].end_folio)) << n;
+        save_schematic(b / "plan.sch", read);
+        schematic back = read_schematic_json(schematic_json(read));
+        save_schematic(c / "plan.sch", back);
+        EXPECT_EQ(family_files(c.path()), family_files(b.path())) << n;
+    }
 }
 
 TEST(SchematicJson, ReadsWhatItWritesWithoutTheFile) {
