@@ -57,6 +57,48 @@ TEST(SimEdges, RelayOpeningItsOwnCoilStopsAfterElevenPasses) {
     }
 }
 
+// A timer whose contact latches KM2, which drops the timer's coil (so the tick releases the
+// timer and would go round again) and starts a relay KM3 opening its own coil: the tick that
+// ends the delay does not settle. It says so once, as an operator's action does, rather than
+// once more for every round of released timers.
+TEST(SimEdges, ATickThatDoesNotSettleSaysSoOnce) {
+    circuit c;
+    const part q = mains(c);
+    const part sa = c.place(switch_no, 0, 1, 1, "SA1");
+    const part km2_nc = c.place(contact_nc, 0, 2, 1, "KM2");
+    const part ka1 = c.place(coil_230, 0, 3, 1, "KA1");
+    const part ka1_delay = c.place(on_delay_no, 0, 1, 3, "KA1", 1);
+    const part km2_hold = c.place(contact_no, 0, 2, 3, "KM2");
+    const part km2 = c.place(coil_230, 0, 3, 3, "KM2");
+    const part km2_no = c.place(contact_no, 0, 1, 5, "KM2");
+    const part km3_nc = c.place(contact_nc, 0, 2, 5, "KM3");
+    const part km3 = c.place(coil_230, 0, 3, 5, "KM3");
+    c.wire(q, 14, sa, 1);
+    c.wire(sa, 2, km2_nc, 1);
+    c.wire(km2_nc, 2, ka1, 1);
+    c.wire(ka1, 2, q, 7);
+    c.wire(q, 14, ka1_delay, 1);
+    c.wire(ka1_delay, 2, km2, 1);
+    c.wire(q, 14, km2_hold, 1);
+    c.wire(km2_hold, 2, km2, 1);
+    c.wire(km2, 2, q, 7);
+    c.wire(q, 14, km2_no, 1);
+    c.wire(km2_no, 2, km3_nc, 1);
+    c.wire(km3_nc, 2, km3, 1);
+    c.wire(km3, 2, q, 7);
+    c.start();
+    c.click(sa);
+    ASSERT_EQ(c.state(ka1), 1);
+    EXPECT_TRUE(c.events().empty());
+
+    c.sim().tick();
+    EXPECT_EQ(c.state(km2), 1) << "the delay has run and KM2 holds itself";
+    EXPECT_EQ(c.state(ka1), 0);
+    EXPECT_EQ(kinds(c.events()), std::vector{sim_event::kind::unstable});
+    EXPECT_EQ(c.prompt().log.size(), 1u) << "one box";
+    EXPECT_TRUE(c.sim().simulating());
+}
+
 // A switch between phase 1 and phase 2, and the operator's answers to the question.
 struct phase_to_phase {
     circuit c;
