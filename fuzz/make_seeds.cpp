@@ -205,6 +205,7 @@ int main(int argc, char** argv) {
         const family_image img = encode_family(s);
         bytes container = family_container(img);
         container.insert(container.end(), img.main.begin(), img.main.end());
+        container[0] |= 0x80; // the JSON form checked too
         seed("schematic_family", e.name, container);
         seed("schematic_json", e.name + ".json", text_bytes(schematic_json(e.solution)));
     }

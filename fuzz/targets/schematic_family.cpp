@@ -4,7 +4,10 @@
 // The JSON form of what was read converts back to the same files.
 //
 // Input: one byte of flags (bit k: side file k is there, in the order BNO CAB TET REC LIG
-// NOM), for each side file present its length (16 bits) then its bytes, then the main file.
+// NOM; bit 7: the JSON form is checked too), for each side file present its length (16 bits)
+// then its bytes, then the main file. Writing and reading the JSON of a whole schematic is
+// half the cost of an input: checked on the inputs that ask for it, the other checks run on
+// nearly twice as many.
 
 #include "../fuzz_support.h"
 
@@ -19,9 +22,10 @@ using namespace pelor::fuzz;
 
 namespace {
 
-family_image image_of(input& in) {
+family_image image_of(input& in, bool& check_json) {
     family_image img;
     const int present = in.byte();
+    check_json = (present & 0x80) != 0;
     for (int k = 0; k < side_file_count; ++k)
         if (present & (1 << k)) img.sides[static_cast<std::size_t>(k)] = in.piece();
     img.main = in.rest();
@@ -50,7 +54,8 @@ void print_dossier(schematic s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     input in(data, size);
-    const family_image img = image_of(in);
+    bool check_json = false;
+    const family_image img = image_of(in, check_json);
 
     read_report report;
     schematic first = decode_family(img, report);
@@ -88,6 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(saved_again == saved);
 
     // Converted to JSON and back, the same files.
+    if (!check_json) return 0;
     schematic from_json = read_schematic_json(schematic_json(second));
     FUZZ_CHECK(encode_family(from_json) == saved);
     return 0;
