@@ -178,6 +178,10 @@ void draw_frame(Surface& s, const rectangle_item& r, rgb_colour colour, const fr
                 bool solid) {
     if (!finite_box(r) || frame_folio(r) < 0 || frame_folio(r) >= folio_count) return;
     const world_box b = frame_world(r, d.canvas);
+    // A damaged file's frame so far off that its corners overflow lies on no folio.
+    if (!std::isfinite(b.x1) || !std::isfinite(b.y1) || !std::isfinite(b.x2) ||
+        !std::isfinite(b.y2))
+        return;
     if (d.canvas && (std::min(b.x1, b.x2) > d.visible_left + d.visible_width ||
                      std::max(b.x1, b.x2) < d.visible_left - cell_size))
         return;

@@ -250,14 +250,16 @@ font_spec text_font(const text_item& t, const text_drawing& d) {
 
 namespace {
 
+double left_world_x(const text_item& t, const text_drawing& d) {
+    return cell_size * t.x + (d.canvas ? folio_pitch * t.folio : 0);
+}
+
+// A damaged file's text so far off that its place overflows lies on no folio.
 bool drawable(const text_item& t, const text_drawing& d) {
     if (text_unused(t) || t.folio < 0 || t.folio >= folio_count) return false;
     const font_spec f = text_font(t, d);
-    return finite(t.x) && finite(t.y) && finite(f.size) && f.size > 0;
-}
-
-double left_world_x(const text_item& t, const text_drawing& d) {
-    return cell_size * t.x + (d.canvas ? folio_pitch * t.folio : 0);
+    return finite(left_world_x(t, d)) && finite(cell_size * t.y) && finite(f.size) &&
+           f.size > 0;
 }
 
 } // namespace

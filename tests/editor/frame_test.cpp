@@ -114,6 +114,7 @@ TEST(Frames, DamagedSizesAreDrawnAndSelectedNeverFollowed) {
     nan.width = std::nan("");
     s.rectangle_table.push_back(nan);                  // 4: not a number
     s.rectangle_table.push_back(frame(7, 1, 1, 2, 2)); // 5: no folio of this schematic
+    s.rectangle_table.push_back(frame(0, -1e308, 1, 2, 2)); // 6: corners overflow in world units
     const item_box b = box_of(s.rectangle_table[2]);
     EXPECT_DOUBLE_EQ(b.left, 3);
     EXPECT_DOUBLE_EQ(b.right, 6);
@@ -122,8 +123,13 @@ TEST(Frames, DamagedSizesAreDrawnAndSelectedNeverFollowed) {
     recording_surface r;
     draw_frames(r, s, colour_black, frame_drawing::on_canvas(-5, 485));
     EXPECT_EQ(r.of_kind(draw_kind::line).size(), 8u) << "the two drawable frames";
-    for (const draw_call& c : r.of_kind(draw_kind::line))
-        EXPECT_TRUE(std::isfinite(c.v[0]) && std::isfinite(c.v[2]));
+    recording_surface page;
+    draw_frames(page, s, colour_black, frame_drawing::on_page());
+    EXPECT_EQ(page.of_kind(draw_kind::line).size(), 8u) << "the same two on a printed page";
+    for (const recording_surface* x : {&r, &page})
+        for (const draw_call& c : x->of_kind(draw_kind::line))
+            EXPECT_TRUE(std::isfinite(c.v[0]) && std::isfinite(c.v[1]) && std::isfinite(c.v[2]) &&
+                        std::isfinite(c.v[3]));
     // Kept inside its folio, a frame of negative size is made positive first.
     keep_frames_inside_folios(s);
     EXPECT_DOUBLE_EQ(s.rectangle_table[2].x, 3);

@@ -214,6 +214,12 @@ TEST(TextDrawing, SmallSizesOnTheCanvasAndWhatIsNotDrawn) {
         draw_text(s, x, colour_black, text_drawing::on_canvas(150, 0, 300));
         EXPECT_TRUE(texts_of(s).empty()) << x.text;
     }
+    // On a printed page, a damaged file's text so far off that its place overflows.
+    text_item overflowing = six;
+    overflowing.x = 1e308;
+    recording_surface far_page;
+    draw_text(far_page, overflowing, colour_black, text_drawing::on_page(0.2, 100));
+    EXPECT_TRUE(texts_of(far_page).empty());
     recording_surface left_of_view;
     draw_text(left_of_view, six, colour_black, text_drawing::on_canvas(150, 41, 100));
     EXPECT_TRUE(texts_of(left_of_view).empty()) << "ends at 30, the view starts at 41";
