@@ -548,7 +548,10 @@ schematic decode_family(const family_image& image, read_report& report) {
                 report.dropped.push_back({message_dropped_black_box, {std::to_string(k)}});
                 continue;
             }
-            s.black_box_grid[folio][col][row] = read_black_box(r);
+            // A record holding nothing (blank or zero-filled texts) is no box: a save writes
+            // none, so it reads as a save would give it back.
+            const black_box b = read_black_box(r);
+            s.black_box_grid[folio][col][row] = b.empty() ? black_box{} : b;
         }
     }
     if (const bytes* f = side(side_cables)) {

@@ -283,6 +283,28 @@ TEST(SchematicFile, DamagedValuesAreDroppedNotStored) {
     EXPECT_EQ(describe({message_dropped_conductor, {"2"}}, message_table{}), "(495) 2");
 }
 
+// A box record whose texts are zero-filled (as a cut copy leaves them) holds nothing: it is no
+// box, as a save gives it back, and the boxes read the same after a save.
+TEST(SchematicFile, ABoxRecordHoldingNothingIsNoBox) {
+    temp_dir dir;
+    schematic s = full_schematic(3);
+    save_schematic(dir / "a.sch", s);
+    record_file bno = record_file::load(dir / "a.BNO", 105);
+    bytes box(105, 0);
+    box[0] = 4; // column 4, row 5, folio 0
+    box[2] = 5;
+    bno.write(2, box);
+    bno.save(dir / "a.BNO");
+
+    read_report report;
+    schematic back = read_schematic(dir / "a.sch", report);
+    EXPECT_EQ(back.black_box_grid[0][4][5], black_box{});
+    EXPECT_FALSE(back.black_box_grid[1][2][3].empty()) << "the real box is kept";
+    save_schematic(dir / "b.sch", back);
+    read_report again;
+    EXPECT_EQ(read_schematic(dir / "b.sch", again).black_box_grid, back.black_box_grid);
+}
+
 TEST(SchematicFile, CutEmptyAndMissingMainFiles) {
     temp_dir dir;
     schematic s = full_schematic(3);
