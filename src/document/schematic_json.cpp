@@ -353,11 +353,10 @@ void read_tables(const json_value& doc, schematic& s) {
         if (optional_member(o, "bold_underline_italic")) {
             const auto& bui = sized(o, "bold_underline_italic", w, 3);
             // Any value of the file's field: anything but 0 is on (-1 as the editor writes).
-            t.bold = static_cast<int>(int_item(bui, 0, w, "bold_underline_italic", i16_min, i16_max));
-            t.underline =
-                static_cast<int>(int_item(bui, 1, w, "bold_underline_italic", i16_min, i16_max));
-            t.italic =
-                static_cast<int>(int_item(bui, 2, w, "bold_underline_italic", i16_min, i16_max));
+            int* const style[] = {&t.bold, &t.underline, &t.italic};
+            for (std::size_t m = 0; m < 3; ++m)
+                *style[m] = static_cast<int>(
+                    int_item(bui, m, w, "bold_underline_italic", i16_min, i16_max));
         }
         t.alignment = int_member(o, "alignment", w, i16_min, i16_max, 0);
         if (s.text_table.size() <= k) s.text_table.resize(k + 1);
