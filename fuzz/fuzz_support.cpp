@@ -88,8 +88,19 @@ void checking_surface::set_font(const font_spec& font) {
     font_ = font;
 }
 
+// A fixed-pitch font: half the size per character. The printed pages measure texts by the
+// thousand (a long comment is cut to width one character at a time), so the characters are
+// counted by their lead bytes (every text drawn is whole UTF-8, the count is the same) and
+// this loop is kept out of the coverage the fuzzer steers by: it is the target's, not the
+// program's.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
 double checking_surface::text_width(std::string_view text) const {
-    return font_.size * 0.5 * static_cast<double>(utf8_length(text));
+    std::size_t characters = 0;
+    for (const char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return font_.size * 0.5 * static_cast<double>(characters);
 }
 
 double checking_surface::text_height(std::string_view) const {

@@ -17,6 +17,8 @@
 #include "printing/dossier.h"
 #include "simulator/equipotentials.h"
 
+#include <utility>
+
 using namespace pelor;
 using namespace pelor::fuzz;
 
@@ -65,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         schematic used = first;
         const int highest = number_equipotentials(used, shipped_table());
         FUZZ_CHECK(highest >= 0 && highest <= max_conductor);
-        print_dossier(used);
+        print_dossier(std::move(used));
     }
 
     // Saved and read again: what a save writes reads without a complaint, and every table
