@@ -387,8 +387,13 @@ void decode_document_record(std::span<const std::uint8_t> record, schematic& s,
 
 family_image encode_family(schematic& s) {
     compact_conductors(s);
-    for (int n = 0; n < record_conductors; ++n)
-        s.conductor_table[n].colour = 0;
+    for (int n = 0; n < record_conductors; ++n) {
+        conductor& c = s.conductor_table[n];
+        c.colour = 0;
+        // A row left with nothing but a colour is a free row: written as one (no -0 kept from
+        // a damaged file), as the next read gives it back.
+        if (c == conductor{}) c = conductor{};
+    }
 
     family_image img;
     img.main = encode_document_record(s);

@@ -350,3 +350,26 @@ TEST(SchematicFile, FailedSaveLeavesThePreviousFamily) {
         ++entries;
     EXPECT_EQ(entries, 6); // a.sch and BNO CAB REC LIG NOM
 }
+
+// A damaged file may hold a row with nothing but a colour and a -0: a save resets the colour,
+// and the row it writes must be the free row the next read gives back, so that a second save
+// writes the same bytes.
+TEST(SchematicFile, RowLeftWithNothingButAColourSavesAsAFreeRow) {
+    struct place {
+        int row;
+        int column; // 0 the equipotential, 15 a route vertex
+    };
+    for (const place p : {place{4, 0}, place{75, 15}}) {
+        schematic s = full_schematic(3);
+        conductor c;
+        c.colour = 7;
+        c.set_column(p.column, -0.0f);
+        s.conductor_table[p.row] = c;
+        const family_image saved = encode_family(s);
+        read_report report;
+        schematic back = decode_family(saved, report);
+        EXPECT_TRUE(report.dropped.empty() && report.errors.empty());
+        EXPECT_TRUE(encode_family(back) == saved) << "row " << p.row;
+        EXPECT_FALSE(std::signbit(s.conductor_table[p.row].column(p.column))) << "row " << p.row;
+    }
+}
