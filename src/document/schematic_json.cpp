@@ -33,6 +33,14 @@ template <class C> std::vector<std::string> texts(const C& c) {
     return v;
 }
 
+// A frame holding nothing, not even a -0: a -0 read from a file is written again by a save,
+// so a frame holding one is not the empty frame the reader makes for a missing one. (A text
+// read from a file always holds its blanks.)
+bool holds_nothing(const rectangle_item& q) {
+    return q == rectangle_item{} && !std::signbit(q.x) && !std::signbit(q.y) &&
+           !std::signbit(q.width) && !std::signbit(q.height);
+}
+
 void string_array(json_writer& j, std::string_view key, const std::vector<std::string>& v) {
     j.begin_array(key);
     for (const auto& t : v)
@@ -124,7 +132,7 @@ void write_tables(json_writer& j, const schematic& s) {
     j.begin_array("rectangles");
     for (std::size_t i = 0; i < s.rectangle_table.size(); ++i) {
         const rectangle_item& q = s.rectangle_table[i];
-        if (i < 2 && q == rectangle_item{}) continue;
+        if (i < 2 && holds_nothing(q)) continue;
         j.begin_object();
         j.value("index", static_cast<long long>(i));
         j.double_array("box", {q.x, q.y, q.width, q.height});

@@ -133,6 +133,33 @@ TEST(SchematicJson, MinusZeroInAWholeNumberColumnGivesTheSameFile) {
     }
 }
 
+// The first two frames are left out of the JSON form while they hold nothing. One whose only
+// content is a -0 (kept by a file from elsewhere, written again by a save) is not nothing:
+// the JSON form keeps it, and the two forms give one file.
+TEST(SchematicJson, FirstFramesHoldingOnlyAMinusZeroGiveTheSameFile) {
+    struct case_ {
+        const char* what;
+        void (*spoil)(schematic&);
+    };
+    const case_ cases[] = {
+        {"frame 0, x", [](schematic& s) { s.rectangle_table[0].x = -0.0; }},
+        {"frame 1, height", [](schematic& s) { s.rectangle_table[1].height = -0.0; }},
+    };
+    for (const case_& c : cases) {
+        temp_dir a, b, d;
+        schematic s = rich();
+        c.spoil(s);
+        save_schematic(a / "plan.sch", s);
+        read_report report;
+        schematic read = read_schematic(a / "plan.sch", report);
+        EXPECT_TRUE(report.dropped.empty() && report.errors.empty()) << c.what;
+        save_schematic(b / "plan.sch", read);
+        schematic back = read_schematic_json(schematic_json(read));
+        save_schematic(d / "plan.sch", back);
+        EXPECT_TRUE(family_files(d.path()) == family_files(b.path())) << c.what;
+    }
+}
+
 TEST(SchematicJson, ReadsWhatItWritesWithoutTheFile) {
     // An empty schematic and one with a single cell: the tables a reader rebuilds agree.
     for (bool with_cell : {false, true}) {
