@@ -143,7 +143,7 @@ bytes circuit_seed(const schematic& s, const std::string& scenario,
     auto operated = [&](const std::string& name) {
         int any = -1;
         for (std::size_t k = 0; k < c.cells.size(); ++k) {
-            if (name_without_blanks(c.cells[k].name) != name) continue;
+            if (name_key(c.cells[k].name) != name) continue;
             const int mode = table[static_cast<std::size_t>(c.cells[k].symbol)].behaviour_mode;
             if (mode == 0 || mode == 11 || mode == 13) return static_cast<int>(k);
             if (any < 0) any = static_cast<int>(k);

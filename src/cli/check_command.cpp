@@ -8,6 +8,7 @@
 #include "document/custom_symbols.h"
 #include "document/schematic_file.h"
 #include "symbols/library.h"
+#include "teaching/grading.h"
 #include "teaching/wiring_check.h"
 
 #include <iostream>
@@ -41,6 +42,8 @@ const char* kind_name(wiring_finding::kind k) {
         return "duplicate_supply";
     case K::motor_missing_phase:
         return "motor_missing_phase";
+    case K::wrong_voltage:
+        return "wrong_voltage";
     }
     return "";
 }
@@ -65,25 +68,21 @@ int check(const cli_context& ctx) {
         std::cerr << "Utilisation : trazel-cli check FICHIER [--home DOSSIER] [--json]\n";
         return 2;
     }
-    schematic s;
-    try {
-        read_report report;
-        s = read_schematic(file, report);
-    } catch (const std::exception& e) {
-        std::cerr << "Schéma illisible : " << file.string() << " (" << e.what() << ")\n";
-        return 2;
-    }
     trazel_library lib = load_trazel_library(home, home);
-    try {
-        restore_custom_symbols(file, s, lib.table);
-    } catch (const std::exception&) {
-    }
     message_table messages;
     try {
         if (auto f = find_nocase(home, "texte.rst"))
             messages.read_messages(*f, 1, last_trazel_message);
     } catch (const std::exception&) {
     }
+    // A damaged file or one that is no schematic is said so, not checked.
+    pupil_copy copy = read_copy(file, lib.table, messages);
+    if (!copy.problem.empty()) {
+        std::cerr << "Schéma illisible : " << file.string() << " : " << copy.problem << "\n";
+        return 2;
+    }
+    const schematic& s = copy.s;
+    lib.table = std::move(copy.table);
 
     const auto findings = check_wiring(s, lib.table, messages);
     if (json) {
@@ -112,11 +111,13 @@ int check(const cli_context& ctx) {
         for (const wiring_finding& f : findings)
             std::cout << f.line(messages) << "\n";
     }
-    return 0;
+    return findings.empty() ? 0 : 1;
 }
 
 const cli_registrar check_reg{{"check", "check FICHIER [--json]",
-                               "vérifie le câblage d'un schéma et explique ce qui manque", check}};
+                               "vérifie le câblage d'un schéma et explique ce qui manque (sortie "
+                               "0 : rien à redire, 1 : des remarques, 2 : fichier illisible)",
+                               check}};
 
 } // namespace
 

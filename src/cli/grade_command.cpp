@@ -24,71 +24,100 @@ namespace fs = std::filesystem;
 const char* usage_line = "Utilisation : trazel-cli grade SCÉNARIO FICHIER_OU_DOSSIER... [--home "
                          "DOSSIER] [--json] [--csv SORTIE.csv]\n";
 
-std::string csv_field(const std::string& v) {
-    if (v.find_first_of(";\"\n") == std::string::npos) return v;
+// A spreadsheet cell: quoted when it holds the separator, a quote or a line end; a cell
+// that a spreadsheet would take for a formula (=, +, -, @, a tab or a carriage return
+// first) is written as text, behind an apostrophe. Control characters become blanks.
+std::string csv_field(const std::string& raw) {
+    std::string v;
+    for (unsigned char ch : raw)
+        v += ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch);
+    const bool formula =
+        !raw.empty() && std::string_view("=+-@\t\r").find(raw[0]) != std::string_view::npos;
+    if (formula) v = "'" + v;
+    if (!formula && v.find_first_of(";\"") == std::string::npos) return v;
     std::string q = "\"";
     for (char c : v)
         q += c == '"' ? std::string("\"\"") : std::string(1, c);
     return q + "\"";
 }
 
+// One line of a text report: control characters become blanks.
+std::string one_line(const std::string& raw) {
+    std::string v;
+    for (unsigned char ch : raw)
+        v += ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch);
+    return v;
+}
+
 // One row per file; the separator is the semicolon that French spreadsheets expect, and
-// the byte-order mark tells them the text is UTF-8.
+// the byte-order mark tells them the text is UTF-8. The mark's rule is in its header.
 std::string marks_csv(const std::vector<graded_file>& files) {
     std::ostringstream out;
     out << "\xEF\xBB\xBF"
-        << "fichier;élève;réussi;attentes remplies;attentes;première erreur\r\n";
+        << "fichier;élève;réussi;note (attentes remplies jusqu'à la première erreur, sans les "
+           "attentes du départ au repos);sur;attentes remplies;attentes;première erreur;"
+           "cause\r\n";
     for (const graded_file& g : files) {
-        const expectation_result* first = g.outcome.first_problem();
         out << csv_field(g.file.string()) << ';' << csv_field(g.pupil) << ';';
         if (!g.readable) {
-            out << ";;;" << csv_field(g.error) << "\r\n";
+            out << "non;0;;;;" << csv_field(g.error) << ";\r\n";
             continue;
         }
-        out << (g.outcome.passed() ? "oui" : "non") << ';' << g.outcome.met << ';'
-            << g.outcome.total << ';' << csv_field(first ? first->message : std::string())
-            << "\r\n";
+        const expectation_result* first = g.outcome.first_problem();
+        out << (g.outcome.passed() ? "oui" : "non") << ';' << g.outcome.mark.score << ';'
+            << g.outcome.mark.out_of << ';' << g.outcome.met << ';' << g.outcome.total << ';'
+            << csv_field(first ? first->message : std::string()) << ';'
+            << csv_field(first ? first->explanation : std::string()) << "\r\n";
     }
     return out.str();
 }
 
-void print_json(const graded_file& g) {
-    json_writer j(std::cout);
+void json_copy(json_writer& j, const graded_file& g) {
     j.begin_object();
     j.value("file", g.file.string());
     j.value("pupil", g.pupil);
+    j.value("readable", g.readable);
     if (!g.readable) {
         j.value("error", g.error);
-    } else {
-        j.value("passed", g.outcome.passed());
-        j.value("met", g.outcome.met);
-        j.value("total", g.outcome.total);
-        j.begin_array("failures");
-        for (const expectation_result& r : g.outcome.results) {
-            if (r.met) continue;
-            j.begin_object();
-            j.value("line", r.line);
-            j.value("step", r.after);
-            j.value("expected", r.counted ? r.expect : std::string());
-            j.value("actual", r.actual);
-            j.value("message", r.message);
-            j.end_object();
-        }
-        j.end_array();
+        j.value("passed", false);
+        j.value("score", 0);
+        j.end_object();
+        return;
     }
+    j.value("passed", g.outcome.passed());
+    j.value("score", g.outcome.mark.score);
+    j.value("out_of", g.outcome.mark.out_of);
+    j.value("met", g.outcome.met);
+    j.value("total", g.outcome.total);
+    j.begin_array("failures");
+    for (const expectation_result& r : g.outcome.results) {
+        if (r.met) continue;
+        j.begin_object();
+        j.value("line", r.line);
+        j.value("step", r.after);
+        j.value("expected", r.counted ? r.expect : std::string());
+        j.value("actual", r.actual);
+        j.value("message", r.message);
+        j.value("explanation", r.explanation);
+        j.begin_array("cause_components");
+        for (const std::string& n : r.cause_components)
+            j.value({}, n);
+        j.end_array();
+        j.end_object();
+    }
+    j.end_array();
     j.end_object();
-    std::cout << "\n";
 }
 
 void print_text(const graded_file& g) {
-    std::cout << g.file.string() << "  " << (g.pupil.empty() ? "-" : g.pupil) << "  ";
+    std::cout << one_line(g.file.string()) << "  " << (g.pupil.empty() ? "-" : g.pupil) << "  ";
     if (!g.readable) {
-        std::cout << "illisible : " << g.error << "\n";
+        std::cout << "illisible : " << one_line(g.error) << "\n";
         return;
     }
-    std::cout << g.outcome.met << "/" << g.outcome.total << "  ";
+    std::cout << g.outcome.mark.score << "/" << g.outcome.mark.out_of << "  ";
     if (const expectation_result* first = g.outcome.first_problem())
-        std::cout << first->message << "\n";
+        std::cout << one_line(first->message) << "\n";
     else
         std::cout << "réussi\n";
 }
@@ -150,14 +179,24 @@ int grade(const cli_context& ctx) {
     for (const fs::path& f : schematic_files(inputs)) {
         graded.push_back(grade_file(f, steps, lib.table, messages));
         const graded_file& g = graded.back();
-        if (json)
-            print_json(g);
-        else
-            print_text(g);
+        if (!json) print_text(g);
         if (!g.readable)
             status = 2;
         else if (!g.outcome.passed() && status == 0)
             status = 1;
+    }
+    if (json) {
+        // One document for the whole class.
+        json_writer j(std::cout);
+        j.begin_object();
+        j.value("scenario", scenario_file->string());
+        j.value("mark", "attentes remplies jusqu'à la première erreur, sans les attentes du "
+                        "départ au repos");
+        j.begin_array("copies");
+        for (const graded_file& g : graded)
+            json_copy(j, g);
+        j.end_array();
+        j.end_object();
     }
     if (csv) {
         const std::string data = marks_csv(graded);

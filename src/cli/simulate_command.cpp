@@ -167,7 +167,8 @@ class session {
                     sim_.code_of_equipotential(static_cast<int>(e));
         }
         if (json_) {
-            json_writer j(std::cout);
+            // One compact object per line (JSON Lines): one per "show" and one at the end.
+            json_writer j(std::cout, true);
             j.begin_object();
             j.value("simulating", sim_.simulating());
             j.begin_array("components");
@@ -207,7 +208,6 @@ class session {
             }
             j.end_array();
             j.end_object();
-            std::cout << "\n";
             return;
         }
         std::cout << (sim_.simulating() ? "Simulation en cours\n" : "Simulation arrêtée\n");

@@ -376,8 +376,8 @@ std::string json_writer::number(float v) {
 void json_writer::item(std::string_view key) {
     if (!first_.back()) out_ << ',';
     first_.back() = false;
-    if (first_.size() > 1) out_ << '\n' << std::string(2 * (first_.size() - 1), ' ');
-    if (!key.empty()) out_ << quote(key) << ": ";
+    if (first_.size() > 1 && !compact_) out_ << '\n' << std::string(2 * (first_.size() - 1), ' ');
+    if (!key.empty()) out_ << quote(key) << (compact_ ? ":" : ": ");
 }
 
 void json_writer::begin_object(std::string_view key) {
@@ -389,7 +389,7 @@ void json_writer::begin_object(std::string_view key) {
 void json_writer::end_object() {
     const bool empty = first_.back();
     first_.pop_back();
-    if (!empty) out_ << '\n' << std::string(2 * (first_.size() - 1), ' ');
+    if (!empty && !compact_) out_ << '\n' << std::string(2 * (first_.size() - 1), ' ');
     out_ << '}';
     if (first_.size() == 1) out_ << '\n';
 }
@@ -403,7 +403,7 @@ void json_writer::begin_array(std::string_view key) {
 void json_writer::end_array() {
     const bool empty = first_.back();
     first_.pop_back();
-    if (!empty) out_ << '\n' << std::string(2 * (first_.size() - 1), ' ');
+    if (!empty && !compact_) out_ << '\n' << std::string(2 * (first_.size() - 1), ' ');
     out_ << ']';
 }
 
@@ -436,7 +436,7 @@ void json_writer::int_array(std::string_view key, const std::vector<long long>& 
     item(key);
     out_ << '[';
     for (std::size_t i = 0; i < v.size(); ++i)
-        out_ << (i ? ", " : "") << v[i];
+        out_ << (i ? (compact_ ? "," : ", ") : "") << v[i];
     out_ << ']';
 }
 
@@ -444,7 +444,7 @@ void json_writer::double_array(std::string_view key, const std::vector<double>& 
     item(key);
     out_ << '[';
     for (std::size_t i = 0; i < v.size(); ++i)
-        out_ << (i ? ", " : "") << number(v[i]);
+        out_ << (i ? (compact_ ? "," : ", ") : "") << number(v[i]);
     out_ << ']';
 }
 
@@ -452,7 +452,7 @@ void json_writer::float_array(std::string_view key, const std::vector<float>& v)
     item(key);
     out_ << '[';
     for (std::size_t i = 0; i < v.size(); ++i)
-        out_ << (i ? ", " : "") << number(v[i]);
+        out_ << (i ? (compact_ ? "," : ", ") : "") << number(v[i]);
     out_ << ']';
 }
 

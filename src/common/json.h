@@ -68,7 +68,9 @@ class json_value {
 // Writes pretty-printed JSON: objects and arrays one item a line, two blanks per level.
 class json_writer {
   public:
-    explicit json_writer(std::ostream& out) : out_(out) {}
+    // `compact`: the whole value on one line, without blanks (one object per line, as JSON
+    // Lines want it); else indented by two blanks.
+    explicit json_writer(std::ostream& out, bool compact = false) : out_(out), compact_(compact) {}
 
     void begin_object(std::string_view key = {});
     void end_object();
@@ -94,6 +96,7 @@ class json_writer {
   private:
     void item(std::string_view key);
     std::ostream& out_;
+    bool compact_ = false;
     std::vector<bool> first_{true}; // per nesting level: nothing written yet
 };
 

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace pelor {
 
@@ -500,6 +501,71 @@ std::string describe(const dropped_value& d, const message_table& messages) {
         }
     }
     return out;
+}
+
+family_damage examine_family(const family_image& image, const read_report& report) {
+    family_damage d;
+    const bytes& m = image.main;
+    if (m.empty()) {
+        d.what = family_damage::kind::empty;
+        return d;
+    }
+    d.bytes = m.size();
+    const bool has_nul = std::find(m.begin(), m.end(), std::uint8_t{0}) != m.end();
+    // Cells read from the file (not from the zeros past a cut) and those found impossible.
+    std::size_t cells_read = 0;
+    for (int k = 0; k < folio_count * grid_columns * grid_rows; ++k)
+        if (off_cells + cell_length * (static_cast<std::size_t>(k) + 1) <= m.size()) ++cells_read;
+    std::set<std::vector<std::string>> bad_cells;
+    std::size_t values = 0;
+    for (const dropped_value& v : report.dropped) {
+        if (v.message == message_truncated_file) continue;
+        ++values;
+        if (v.message >= message_dropped_symbol && v.message <= message_dropped_instance &&
+            v.values.size() >= 3)
+            bad_cells.insert({v.values[0], v.values[1], v.values[2]});
+    }
+    if (m.size() > document_record_length || !has_nul ||
+        (cells_read > 0 && bad_cells.size() * 2 > cells_read)) {
+        d.what = family_damage::kind::not_a_schematic;
+        return d;
+    }
+    if (m.size() < document_record_length) {
+        d.what = family_damage::kind::cut;
+        return d;
+    }
+    if (values > 0) {
+        d.what = family_damage::kind::impossible_values;
+        d.values = values;
+        return d;
+    }
+    if (!report.errors.empty()) {
+        d.what = family_damage::kind::side_file;
+        d.file = report.errors.front().file;
+    }
+    return d;
+}
+
+std::string describe(const family_damage& d, const message_table& messages) {
+    using K = family_damage::kind;
+    switch (d.what) {
+    case K::none:
+        return std::string();
+    case K::empty:
+        return messages.message(message_empty_file);
+    case K::cut:
+        return fill_message(messages.message(message_cut_file),
+                            {std::to_string(d.bytes), std::to_string(document_record_length)});
+    case K::not_a_schematic:
+        return messages.message(message_not_a_schematic);
+    case K::impossible_values:
+        return fill_message(messages.message(message_impossible_values),
+                            {std::to_string(d.values)});
+    case K::side_file:
+        return fill_message(messages.message(message_side_file_unreadable),
+                            {d.file.filename().string()});
+    }
+    return std::string();
 }
 
 family_image load_family(const fs::path& main, family_kind kind, read_report& report) {

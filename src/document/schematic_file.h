@@ -84,6 +84,12 @@ inline constexpr int message_dropped_conductor = 495;   // conductor row
 inline constexpr int message_truncated_file = 496;      // bytes read, bytes expected
 inline constexpr int message_dropped_black_box = 497;   // record number
 inline constexpr int message_dropped_conductors = 498;  // last conductor row kept
+// The state of a family as a whole.
+inline constexpr int message_empty_file = 776;
+inline constexpr int message_cut_file = 777; // bytes read, bytes expected
+inline constexpr int message_not_a_schematic = 778;
+inline constexpr int message_impossible_values = 779;    // values dropped
+inline constexpr int message_side_file_unreadable = 780; // the side file's name
 
 // The text of a dropped value in the messages; without its message, the number and values.
 std::string describe(const dropped_value& d, const class message_table& messages);
@@ -108,6 +114,31 @@ family_image load_family(const std::filesystem::path& main, family_kind kind, re
 // those of the record (custom symbols not yet matched), conductors 100 and above come from
 // the LIG part, names are trimmed, the conductors are compacted.
 schematic decode_family(const family_image& image, read_report& report);
+
+// What reading a family shows of its state: whole, or why it cannot be taken for the
+// schematic it claims to be.
+struct family_damage {
+    enum class kind {
+        none,
+        empty,             // the main file holds nothing
+        cut,               // the main file ends early (`bytes` read)
+        not_a_schematic,   // longer than one document, text, or cells that are not cells
+        impossible_values, // `values` values out of range were dropped or clamped
+        side_file,         // a side file could not be read (`file`)
+    };
+    kind what = kind::none;
+    std::size_t bytes = 0;
+    std::size_t values = 0;
+    std::filesystem::path file;
+    explicit operator bool() const { return what != kind::none; }
+};
+// Looks at a family and at what decoding it reported. A text file, a picture or a course's
+// collection named like a schematic is "not a schematic": no NUL byte where a record has
+// many, a main file longer than one document record, or most of its cells impossible.
+family_damage examine_family(const family_image& image, const read_report& report);
+// The damage said in French for a teacher: "fichier vide", "fichier coupé après 500
+// octets", "ce n'est pas un schéma"...
+std::string describe(const family_damage& d, const class message_table& messages);
 
 // Reads a family into a fresh schematic. The cells are those of the record (custom symbols
 // not yet matched), conductors 100 and above come from the LIG file, names are trimmed.

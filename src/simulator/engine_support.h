@@ -40,6 +40,34 @@ inline int mains_code(int p) {
     return 0;
 }
 
+// The code a supply of behaviour mode `mode` drives at its output point p; 0 when the point
+// is no output (or the component no supply).
+inline int supply_output_code(int mode, int p) {
+    switch (mode) {
+    case 5:
+    case 52:
+        return mains_code(p);
+    case 51:
+        return (p == 2 || p == 4) ? 50 : 0;
+    case 3:
+        // Secondaries of the 230 V windings (2-7, 11-4) and of the 400 V ones (2-14, 16-4).
+        if (p == 2 || p == 11 || p == 16) return 241;
+        if (p == 7 || p == 4 || p == 14) return 242;
+        return 0;
+    case 23:
+        // The direct-current supply: + at 8 and 9, - at 1 and 3.
+        if (p == 8 || p == 9) return 1600;
+        if (p == 1 || p == 3) return 800;
+        return 0;
+    case 12:
+        if (p == 2 || p == 4) return 1600;
+        if (p == 7 || p == 11) return 800;
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 // Codes that a supply drives (mains phases, 24 V wires, direct-current poles and the
 // poles behind the two-diode element): an image never replaces one of them.
 inline bool source_code(int c) {

@@ -186,6 +186,28 @@ int number_equipotentials(schematic& s, const std::vector<symbol_definition>& ta
     return counter;
 }
 
+bool repair_equipotentials(schematic& s, const std::vector<symbol_definition>& table) {
+    std::vector<float> stored;
+    for (int i = 0; i <= max_conductor; ++i)
+        stored.push_back(s.conductor_table[i].equipotential);
+    number_equipotentials(s, table);
+    // The same grouping: fresh and stored numbers in one-to-one correspondence.
+    std::map<float, float> to_fresh, to_stored;
+    bool same = true;
+    for (int i = 1; i <= last_row(s) && same; ++i) {
+        const float fresh = s.conductor_table[i].equipotential, old = stored[i];
+        if ((fresh == 0) != (old == 0)) same = false;
+        if (fresh == 0) continue;
+        const auto a = to_fresh.emplace(old, fresh).first;
+        const auto b = to_stored.emplace(fresh, old).first;
+        if (a->second != fresh || b->second != old) same = false;
+    }
+    if (!same) return true;
+    for (int i = 0; i <= max_conductor; ++i)
+        s.conductor_table[i].equipotential = stored[i];
+    return false;
+}
+
 void spread_equipotential(schematic& s, const std::vector<symbol_definition>& table, int from,
                           int number) {
     const black_box_links links(s, table);

@@ -25,6 +25,12 @@ using equipotential_progress = std::function<void(int conductor)>;
 int number_equipotentials(schematic& s, const std::vector<symbol_definition>& table,
                           const equipotential_progress& progress = {});
 
+// Equipotential numbers are derived from the conductors, whatever a file says of them: when
+// the stored numbers leave a conductor unnumbered or do not group the conductors as their
+// ends (and black boxes) join them, they are worked out again. Numbers that group them
+// rightly are kept as they are. Returns true when the numbers were worked out again.
+bool repair_equipotentials(schematic& s, const std::vector<symbol_definition>& table);
+
 // Gives number `number` to every not-yet-numbered conductor (other than `from`, which has
 // its number already) joined to conductor `from`, directly, through other conductors, or
 // through a black-box link. Used by the editor when a conductor is drawn.

@@ -20,34 +20,8 @@ constexpr int message_short_on = 461;
 constexpr int message_fault_component = 462;
 constexpr int message_short_through = 463;
 constexpr int message_stop_question = 464;
+constexpr int message_short_circuit_alone = 775; // a short circuit found nowhere in particular
 constexpr const char* application_title = "PELORANDIX 3.0";
-
-// The code a supply output should carry at point p; 0 when the point is no output.
-int expected_code(int mode, int p) {
-    switch (mode) {
-    case 5:
-    case 52:
-        return mains_code(p);
-    case 51:
-        return (p == 2 || p == 4) ? 50 : 0;
-    case 3:
-        // Secondaries of the 230 V windings (2-7, 11-4) and of the 400 V ones (2-14, 16-4).
-        if (p == 2 || p == 11 || p == 16) return 241;
-        if (p == 7 || p == 4 || p == 14) return 242;
-        return 0;
-    case 23:
-        // The direct-current supply: + at 8 and 9, - at 1 and 3.
-        if (p == 8 || p == 9) return 1600;
-        if (p == 1 || p == 3) return 800;
-        return 0;
-    case 12:
-        if (p == 2 || p == 4) return 1600;
-        if (p == 7 || p == 11) return 800;
-        return 0;
-    default:
-        return 0;
-    }
-}
 
 // Sound number for a component's mode and state, 0 for none. Six-end motors (mode 25 named
 // M) hum in star and in delta; three-phase receptors of that mode stay silent.
@@ -76,7 +50,7 @@ void simulator::detect_short_circuits() {
             const symbol_definition* d = symbol_of_instance(inst);
             if (!d) continue;
             const int mode = d->behaviour_mode;
-            const int expected = expected_code(mode, point);
+            const int expected = supply_output_code(mode, point);
             if (expected == 0) continue;
             if ((mode == 3 || mode == 12 || mode == 23) && code <= 0) continue;
             if (code != expected) state_.short_circuit_flag = 1;
@@ -125,7 +99,7 @@ void simulator::locate_short_circuit(sim_event& e) {
               std::pair{float_index(k.end_instance), float_index(k.end_point)}}) {
             const symbol_definition* d = symbol_of_instance(inst);
             if (!d) continue;
-            if (const int code = expected_code(d->behaviour_mode, point))
+            if (const int code = supply_output_code(d->behaviour_mode, point))
                 outputs.emplace_back(eq, code);
         }
     }
@@ -202,6 +176,7 @@ void simulator::locate_fault(sim_event& e, int instance) {
     e.text += "\n\n" + fill_message(messages_.message(message_fault_component),
                                     {label, std::to_string(f + 1), std::to_string(c + 1),
                                      std::to_string(r + 1)});
+    e.description = e.text;
     state_.highlight = {{}, {instance}};
 }
 
@@ -226,6 +201,7 @@ void simulator::short_circuit_report() {
         e.text += "\n" + fill_message(messages_.message(message_short_through), {names});
     }
     state_.short_reported = true;
+    e.description = e.text.empty() ? messages_.message(message_short_circuit_alone) : e.text;
     e.text = e.text.empty() || messages_.message(message_stop_question).empty()
                  ? messages_.message(message_short_circuit)
                  : e.text + "\n\n" + messages_.message(message_stop_question);

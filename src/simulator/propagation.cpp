@@ -360,7 +360,10 @@ void simulator::evaluate_instance(int i, bool sources_only, int& changes) {
     const symbol_definition* d = symbol_of_instance(i);
     if (!d) return;
     evaluating_ = i;
+    const int before = s_.instance_table[i][0];
     evaluate_rule(i, *d, sources_only, changes);
+    // A coil that flips within a pass, back by its end, keeps the circuit from settling too.
+    if (state_.watching && s_.instance_table[i][0] != before) state_.changing[i] = true;
     // Entry 0 stands for every unconnected point: whatever a rule wrote there through one
     // must not reach the next component (two coils each wired by one end only).
     state_.potential_table[0] = 0;
@@ -416,18 +419,43 @@ void simulator::evaluate_rule(int i, const symbol_definition& def, bool sources_
 
 void simulator::device_sweeps(bool sources_only) {
     state_.fault_kind = 0;
+    sweeps(sources_only);
+}
+
+void simulator::sweeps(bool sources_only) {
     int changes = 0;
     const int highest = std::clamp(s_.highest_instance, 0, max_instance);
+    std::array<int, max_instance + 1> before{};
     for (int sweep = 1;; ++sweep) {
         contact_pass();
         if ((sweep > 2 && changes == 0) || sweep > 5) break;
+        if (!sources_only)
+            for (int i = 0; i <= highest; ++i)
+                before[i] = s_.instance_table[i][0];
         if (sweep % 2 == 1)
             for (int i = 0; i <= highest; ++i)
                 evaluate_instance(i, sources_only, changes);
         else
             for (int i = highest; i >= 0; --i)
                 evaluate_instance(i, sources_only, changes);
+        if (sources_only || !contacts_moved(before, highest)) continue;
+        // A contact that opened leaves behind it the codes it carried while closed: codes
+        // only rise within a pass. They are worked out again from the supplies for the
+        // contacts as they now are, so that a contactor dropping does not feed, through its
+        // break contact closing, what its make contact fed a moment before.
+        state_.potential_table.fill(0);
+        apply_sources();
+        sweeps(true);
     }
+}
+
+bool simulator::contacts_moved(const std::array<int, max_instance + 1>& before, int highest) const {
+    for (int i = 0; i <= highest; ++i) {
+        if (s_.instance_table[i][0] == before[i]) continue;
+        const symbol_definition* d = symbol_of_instance(i);
+        if (d && d->behaviour_mode == 0) return true;
+    }
+    return false;
 }
 
 void simulator::evaluation_pass() {

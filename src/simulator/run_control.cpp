@@ -14,6 +14,9 @@ namespace {
 
 constexpr int message_unstable = 291;
 constexpr int title_unstable = 292;
+constexpr int message_unstable_components = 750; // Composants qui changent sans cesse : %1.
+constexpr int message_unstable_goes_on = 751;    // La simulation continue ...
+constexpr int watched_passes = 3;
 
 } // namespace
 
@@ -23,6 +26,7 @@ sim_event simulator::make_event(sim_event::kind what, int fault, int message) co
     e.fault = fault;
     e.message = message;
     e.text = messages_.message(message);
+    e.description = e.text;
     return e;
 }
 
@@ -43,10 +47,61 @@ bool simulator::take_tick_restart() {
     return r;
 }
 
+void simulator::watch_pass_begin(int limit) {
+    if (state_.pass_count == 0) state_.changing.fill(false);
+    state_.watching = state_.pass_count >= limit - watched_passes;
+    if (!state_.watching) return;
+    for (int i = 0; i <= max_instance; ++i)
+        state_.pass_start[i] = s_.instance_table[i][0];
+}
+
+void simulator::watch_pass_end(int limit) {
+    state_.watching = false;
+    // pass_count has been counted up for the pass just made.
+    if (state_.pass_count - 1 < limit - watched_passes) return;
+    for (int i = 1; i <= max_instance; ++i)
+        if (s_.instance_table[i][0] != state_.pass_start[i]) state_.changing[i] = true;
+}
+
 void simulator::unstable() {
-    record(make_event(sim_event::kind::unstable, 0, message_unstable));
-    prompt_.inform(messages_.message(message_unstable), prompt_icon::none,
-                   messages_.message(title_unstable));
+    sim_event e = make_event(sim_event::kind::unstable, 0, message_unstable);
+    // The devices that keep changing, named once each, coils before the contacts they move.
+    // What drives the oscillation: the coils that move contacts of their name; the loads
+    // they feed (a motor, a lamp) only follow.
+    std::vector<std::string> drivers, others;
+    std::vector<std::string> contact_names;
+    for_each_cell(false, [&](cell& x, int, int, int) {
+        const symbol_definition* d = symbol_of_cell(x);
+        if (d && d->behaviour_mode == 0 && x.instance > 0)
+            contact_names.push_back(trim(x.functional_name));
+        return true;
+    });
+    for_each_cell(false, [&](cell& x, int, int, int) {
+        if (!in_range(x.instance, 1, max_instance) || !state_.changing[x.instance]) return true;
+        const symbol_definition* d = symbol_of_cell(x);
+        const std::string label = component_label(x.instance);
+        if (!d || label.empty()) return true;
+        const bool driver =
+            d->behaviour_mode != 0 && std::find(contact_names.begin(), contact_names.end(),
+                                                trim(x.functional_name)) != contact_names.end();
+        (driver ? drivers : others).push_back(label);
+        return true;
+    });
+    std::vector<std::string>& coils = drivers.empty() ? others : drivers;
+    std::string names;
+    for (const std::string& l : coils) {
+        if (std::find(e.components.begin(), e.components.end(), l) != e.components.end()) continue;
+        e.components.push_back(l);
+        names += (names.empty() ? "" : ", ") + l;
+    }
+    if (!names.empty() && !messages_.message(message_unstable_components).empty())
+        e.description +=
+            " " + fill_message(messages_.message(message_unstable_components), {names});
+    e.text = e.description;
+    if (const std::string more = messages_.message(message_unstable_goes_on); !more.empty())
+        e.text += " " + more;
+    record(e);
+    prompt_.inform(e.text, prompt_icon::none, messages_.message(title_unstable));
 }
 
 void simulator::enter() {
@@ -72,8 +127,10 @@ void simulator::enter() {
 
     state_.pass_count = 0;
     for (;;) {
+        watch_pass_begin(11);
         evaluation_pass();
         ++state_.pass_count;
+        watch_pass_end(11);
         if (!state_.another_pass) break;
         if (state_.pass_count > 10) {
             state_.short_circuit_flag = 0;
@@ -128,8 +185,10 @@ bool simulator::blink() {
 void simulator::settle_loop_action() {
     state_.short_circuit_flag = 0;
     for (;;) {
+        watch_pass_begin(11);
         evaluation_pass();
         ++state_.pass_count;
+        watch_pass_end(11);
         if (!state_.another_pass) break;
         if (state_.pass_count > 10) {
             // A short circuit that keeps the contacts moving is reported as such.

@@ -130,6 +130,10 @@ class simulator {
     void pass_low_voltage_images(int instance);
     void pass_winding_images(int instance, int p, int q);
     void evaluate_instance(int instance, bool sources_only, int& changes);
+    // The sweeps of device_sweeps, without clearing the fault found.
+    void sweeps(bool sources_only);
+    // Whether a passive component (a contact) changed state since `before`.
+    bool contacts_moved(const std::array<int, max_instance + 1>& before, int highest) const;
     void evaluate_rule(int instance, const symbol_definition& d, bool sources_only, int& changes);
     // behaviours
     void evaluate_coil(int instance, int& changes);
@@ -149,6 +153,10 @@ class simulator {
     bool settle_loop_entering();
     void settle_loop_action();
     void unstable();
+    // Around each pass of a settle loop whose limit is `limit`: the last three passes note
+    // the instances whose state changes, for unstable() to name them.
+    void watch_pass_begin(int limit);
+    void watch_pass_end(int limit);
     void act_on_cell(int folio, int column, int row, int action, int button);
     void record(sim_event e);
     sim_event make_event(sim_event::kind what, int fault, int message) const;

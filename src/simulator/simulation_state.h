@@ -19,6 +19,9 @@ struct sim_event {
     int fault = 0;    // fault number 1..12 for kind::fault
     int message = 0;  // message number of the situation (223, 278..289, 291)
     std::string text; // what the operator is shown, place included
+    // The same without the question that may follow it (what happened and where): the
+    // words a verdict quotes.
+    std::string description;
     // Where it is: the components concerned (functional names, or descriptions of unnamed
     // components) and the equipotential numbers, both ends of a short circuit first.
     std::vector<std::string> components;
@@ -94,6 +97,12 @@ struct simulation_state {
 
     std::vector<sim_event> events;
     fault_highlight highlight;
+
+    // The last passes of a settle loop: the states before a pass, and the instances whose
+    // state changed in one of them (what keeps changing when the circuit does not settle).
+    std::array<int, max_instance + 1> pass_start{};
+    std::array<bool, max_instance + 1> changing{};
+    bool watching = false; // within one of those last passes
 };
 
 } // namespace pelor

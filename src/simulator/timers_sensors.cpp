@@ -75,6 +75,7 @@ bool simulator::tick_expire_and_settle() {
     state_.pass_count = 0;
     bool settled = true;
     for (;;) {
+        watch_pass_begin(21);
         state_.timer_tick_running = true;
         state_.another_pass = false;
         state_.potential_table.fill(0);
@@ -93,6 +94,7 @@ bool simulator::tick_expire_and_settle() {
         if (state_.pass_count > 0 || redrawn) colour_conductors();
         bookkeeping();
         ++state_.pass_count;
+        watch_pass_end(21);
         if (!state_.another_pass) break;
         if (state_.pass_count > 20) {
             state_.short_circuit_flag = 0;

@@ -1,10 +1,12 @@
 #include "teaching/grading.h"
 
 #include "common/codepage.h"
+#include "common/file_error.h"
 #include "common/record_file.h"
 #include "document/custom_symbols.h"
 #include "document/schematic_file.h"
 #include "document/schematic_json.h"
+#include "simulator/equipotentials.h"
 
 #include <algorithm>
 #include <system_error>
@@ -14,6 +16,18 @@ namespace pelor {
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr int message_unreadable_json = 781; // ce n'est pas un schéma lisible : %1
+constexpr int message_file_missing = 782;
+
+// A text for a report: control characters (the NULs of a damaged title block, tabs, line
+// ends) become blanks, and the ends are trimmed.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (unsigned char ch : text)
+        out += ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch);
+    return trim(out);
+}
 
 bool schematic_extension(const fs::path& p) {
     std::string e = p.extension().string();
@@ -44,36 +58,65 @@ std::vector<fs::path> schematic_files(const std::vector<fs::path>& inputs) {
     return out;
 }
 
+pupil_copy read_copy(const fs::path& file, const std::vector<symbol_definition>& library,
+                     const message_table& messages) {
+    pupil_copy c;
+    c.table = library;
+    try {
+        if (is_json_file(file)) {
+            // A schematic kept as text (the JSON of `trazel-cli dump`), given by name.
+            const bytes text = read_whole_file(file);
+            try {
+                c.s = read_schematic_json(
+                    std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
+            } catch (const json_error& e) {
+                c.problem = text.empty() ? messages.message(message_empty_file)
+                                         : fill_message(messages.message(message_unreadable_json),
+                                                        {e.what()});
+                return c;
+            }
+        } else {
+            read_report report;
+            const family_image image = load_family(file, family_of(file), report);
+            c.s = decode_family(image, report);
+            if (const family_damage d = examine_family(image, report)) {
+                c.problem = describe(d, messages);
+                c.s = schematic{};
+                return c;
+            }
+            try {
+                restore_custom_symbols(file, c.s, c.table);
+            } catch (const std::exception&) {
+                // Without its custom symbols the schematic still runs with what it has.
+            }
+        }
+    } catch (const file_error& e) {
+        c.problem = e.code() == err_input_past_end   ? messages.message(message_empty_file)
+                    : e.code() == err_file_not_found ? messages.message(message_file_missing)
+                                                     : std::string(e.what());
+        return c;
+    } catch (const std::exception& e) {
+        c.problem = e.what();
+        return c;
+    }
+    c.renumbered = repair_equipotentials(c.s, c.table);
+    return c;
+}
+
 graded_file grade_file(const fs::path& file, const std::vector<scenario_step>& steps,
                        const std::vector<symbol_definition>& library,
                        const message_table& messages) {
     graded_file g;
     g.file = file;
-    schematic s;
-    try {
-        if (is_json_file(file)) {
-            // A schematic kept as text (the JSON of `trazel-cli dump`), given by name.
-            const bytes text = read_whole_file(file);
-            s = read_schematic_json(
-                std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
-        } else {
-            read_report report;
-            s = read_schematic(file, report);
-        }
-    } catch (const std::exception& e) {
+    pupil_copy c = read_copy(file, library, messages);
+    if (!c.problem.empty()) {
         g.readable = false;
-        g.error = e.what();
+        g.error = c.problem;
         return g;
     }
-    const std::string name = trim(s.title.name), first = trim(s.title.first_name);
+    const std::string name = printable(c.s.title.name), first = printable(c.s.title.first_name);
     g.pupil = name + (name.empty() || first.empty() ? "" : " ") + first;
-    std::vector<symbol_definition> table = library; // custom symbols beside this file only
-    try {
-        if (!is_json_file(file)) restore_custom_symbols(file, s, table);
-    } catch (const std::exception&) {
-        // Without its custom symbols the schematic still runs with what it has.
-    }
-    scenario_runner run(s, table, messages);
+    scenario_runner run(c.s, c.table, messages);
     g.outcome = run.run(steps);
     return g;
 }

@@ -12,6 +12,18 @@
 
 namespace pelor {
 
+// A copy handed in, read as a teacher's tools read it: the schematic with the custom
+// symbols beside it, or why it cannot be taken for a schematic ("fichier vide", "fichier
+// coupé après 500 octets", "ce n'est pas un schéma"), in which case nothing of it is used.
+struct pupil_copy {
+    schematic s;
+    std::vector<symbol_definition> table; // the library, with the copy's custom symbols
+    std::string problem;                  // empty when the copy can be used
+    bool renumbered = false;              // its equipotential numbers were worked out again
+};
+pupil_copy read_copy(const std::filesystem::path& file,
+                     const std::vector<symbol_definition>& library, const message_table& messages);
+
 struct graded_file {
     std::filesystem::path file;
     std::string pupil;    // name and first name of the title block, "DUPONT Marie"

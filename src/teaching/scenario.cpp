@@ -127,8 +127,9 @@ component_target parse_target(const scenario_step& s, std::size_t k) {
     if (k >= s.words.size()) throw scenario_error(s.line, "nom de composant attendu");
     const std::string& w = s.words[k];
     component_target t;
+    t.written = w;
     if (w.empty() || w[0] != '@') {
-        t.name = name_without_blanks(w);
+        t.name = name_key(w);
         return t;
     }
     std::array<int, 3> v{};
@@ -144,10 +145,12 @@ component_target parse_target(const scenario_step& s, std::size_t k) {
     return t;
 }
 
-std::string name_without_blanks(std::string_view name) {
+std::string name_key(std::string_view name) {
     std::string out;
-    for (char ch : name)
-        if (ch != ' ') out += ch;
+    for (char ch : name) {
+        if (ch == ' ' || ch == '\t') continue;
+        out += ch >= 'a' && ch <= 'z' ? static_cast<char>(ch - 'a' + 'A') : ch;
+    }
     return out;
 }
 

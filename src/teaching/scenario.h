@@ -50,11 +50,12 @@ struct component_expectation {
     int state = 0; // for kind::state
 };
 
-// The components a step names: a functional name (compared without its blanks: "S2"
-// finds "S 2"), or a cell "@F,C,R" counted from 1.
+// The components a step names: a functional name (compared by its name_key: "S2" finds
+// "S 2" and "s2"), or a cell "@F,C,R" counted from 1.
 struct component_target {
     bool by_cell = false;
-    std::string name;
+    std::string name;                   // the name's key
+    std::string written;                // the name or cell as the step writes it
     int folio = 0, column = 0, row = 0; // 0-based
 };
 component_target parse_target(const scenario_step& s, std::size_t k);
@@ -66,7 +67,8 @@ struct grid_place {
     auto operator<=>(const grid_place&) const = default;
 };
 
-// Functional names compared as scripts write them: without blanks.
-std::string name_without_blanks(std::string_view name);
+// A functional name as teachers and pupils mean it, whatever its letter case and blanks:
+// "KM1", "km1" and "KM 1" all give "KM1".
+std::string name_key(std::string_view name);
 
 } // namespace pelor

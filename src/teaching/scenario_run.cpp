@@ -1,6 +1,7 @@
 #include "teaching/scenario_run.h"
 
 #include "common/codepage.h"
+#include "teaching/diagnosis.h"
 
 #include <algorithm>
 
@@ -9,14 +10,17 @@ namespace pelor {
 namespace {
 
 // Messages of the verdicts.
-constexpr int msg_after = 670;      // Après « %1 »
-constexpr int msg_at_start = 671;   // Au départ
-constexpr int msg_should_be = 672;  // %1 : %2 devrait être %3, il est %4.
-constexpr int msg_missing = 673;    // %1 : %2 n'existe pas dans le schéma.
-constexpr int msg_not_done = 674;   // « %1 » n'a pas pu être fait : %2 n'existe pas ...
-constexpr int msg_no_short = 675;   // %1 : un court-circuit était attendu, ...
-constexpr int msg_no_fault = 676;   // %1 : le défaut %2 était attendu, ...
-constexpr int msg_unexpected = 677; // %1 : rien ne devait être signalé, mais il y a %2.
+constexpr int msg_after = 670;               // Après « %1 »
+constexpr int msg_at_start = 671;            // Au départ
+constexpr int msg_should_be = 672;           // %1 : %2 devrait être %3, il est %4.
+constexpr int msg_missing = 673;             // %1 : %2 n'existe pas dans le schéma.
+constexpr int msg_not_done = 674;            // « %1 » n'a pas pu être fait : %2 n'existe pas ...
+constexpr int msg_no_short = 675;            // %1 : un court-circuit était attendu, ...
+constexpr int msg_no_fault = 676;            // %1 : le défaut %2 était attendu, ...
+constexpr int msg_unexpected = 677;          // %1 : rien ne devait être signalé, mais ... : %2
+constexpr int msg_should_be_bare = 752;      // %1 devrait être %2, il est %3.
+constexpr int msg_where = 753;               // %1 : %2
+constexpr int msg_should_be_unsettled = 784; // %1 devrait être %2, mais il change sans arrêt.
 // The operator's steps as the verdicts name them.
 constexpr int step_press = 712, step_release = 713, step_click = 714, step_press_right = 715,
               step_wait = 716, step_temperature = 717, step_pressure = 718,
@@ -25,17 +29,12 @@ constexpr int step_press = 712, step_release = 713, step_click = 714, step_press
 constexpr int msg_is = 709, msg_reported = 710, msg_nothing = 711;
 constexpr int word_pulled_in = 678, word_released = 679, word_lit = 680, word_dark = 681,
               word_running = 682, word_stopped = 683, word_operated = 684, word_forward = 685,
-              word_reverse = 686, word_state = 687, word_short = 688, word_fault = 689,
-              word_unstable = 690;
+              word_reverse = 686, word_state = 687, word_short = 688;
+constexpr int first_fault_message = 277; // fault n is message 277 + n
 
 bool motor_mode(int mode) {
     return mode == 6 || mode == 7 || mode == 10 || mode == 14 || mode == 16 || mode == 17 ||
            mode == 25 || mode == 26;
-}
-
-bool lamp_like(const symbol_definition& d) {
-    const std::string& p = d.name_prefixes[0];
-    return !p.empty() && p[0] == 'H';
 }
 
 bool operator_kind(const symbol_definition& d) {
@@ -64,10 +63,24 @@ std::string scenario_runner::step_phrase(const scenario_step& st) const {
 }
 
 const expectation_result* scenario_outcome::first_problem() const {
-    if (passed()) return nullptr;
     for (const expectation_result& r : results)
         if (!r.met) return &r;
     return nullptr;
+}
+
+int opening_expectations(const std::vector<scenario_step>& steps) {
+    int n = 0;
+    for (const scenario_step& st : steps) {
+        if (st.verb() != "expect") continue;
+        const std::string& what = st.words[1];
+        const bool at_rest =
+            what == "no_event" ||
+            (what != "short_circuit" && what != "fault" && st.words.size() > 2 &&
+             (st.words[2] == "off" || st.words[2] == "stopped" || st.words[2] == "0"));
+        if (!at_rest) break;
+        ++n;
+    }
+    return n;
 }
 
 scenario_runner::scenario_runner(schematic& s, const std::vector<symbol_definition>& table,
@@ -78,6 +91,9 @@ scenario_runner::scenario_runner(schematic& s, const std::vector<symbol_definiti
 void scenario_runner::start() {
     sim_->enter();
     events_ = sim_->take_events();
+    history_.clear();
+    for (const sim_event& e : events_)
+        history_.push_back({e, false});
     after_.clear();
     after_phrase_.clear();
 }
@@ -92,14 +108,14 @@ int scenario_runner::state_at(const grid_place& p) const {
     return sim_->state_of(s_.cell_grid[p.folio][p.column][p.row].instance);
 }
 
-std::vector<grid_place> scenario_runner::cells_named(const std::string& name) const {
+std::vector<grid_place> scenario_runner::cells_named(const std::string& key) const {
     std::vector<grid_place> out;
     for (int f = 0; f < folio_count; ++f)
         for (int c = 0; c < grid_columns; ++c)
             for (int r = 0; r < grid_rows; ++r) {
                 const cell& x = s_.cell_grid[f][c][r];
                 if (x.symbol < 0 || x.instance <= 0) continue;
-                if (name_without_blanks(trim(x.functional_name)) == name) out.push_back({f, c, r});
+                if (name_key(trim(x.functional_name)) == key) out.push_back({f, c, r});
             }
     return out;
 }
@@ -131,8 +147,10 @@ bool scenario_runner::perform(const scenario_step& st) {
     }
     events_.clear();
     auto take = [&] {
-        for (sim_event& e : sim_->take_events())
+        for (sim_event& e : sim_->take_events()) {
+            history_.push_back({e, false});
             events_.push_back(std::move(e));
+        }
     };
     if (v == "press" || v == "release" || v == "click") {
         const auto p = target_of(st);
@@ -156,66 +174,126 @@ bool scenario_runner::perform(const scenario_step& st) {
 }
 
 std::string scenario_runner::state_words(const grid_place& p, int state) const {
-    const symbol_definition* d = symbol_at(p);
-    if (!d) return fill_message(message(word_state), {std::to_string(state)});
-    const int mode = d->behaviour_mode;
-    if (motor_mode(mode) || mode == 9 || mode == 15)
-        return message(state == 0 ? word_stopped : word_running);
-    if (lamp_like(*d)) return message(state == 0 ? word_dark : word_lit);
-    if (mode != 0) return message(state == 0 ? word_released : word_pulled_in);
-    return message(state == 0 ? word_released : word_operated);
+    return component_state_words(symbol_at(p), state, messages_);
 }
 
-expectation_result scenario_runner::judge(const scenario_step& e) const {
+std::string scenario_runner::said(const sim_event& e) {
+    std::string t = e.description.empty() ? e.text : e.description;
+    for (std::size_t at = 0; (at = t.find('\n', at)) != std::string::npos;) {
+        // Paragraphs become one line: "a.\n\nb" -> "a. b".
+        std::size_t end = at;
+        while (end < t.size() && t[end] == '\n')
+            ++end;
+        t.replace(at, end - at, " ");
+    }
+    return t;
+}
+
+const sim_event* scenario_runner::first_unasked_event() const {
+    for (const seen_event& e : history_)
+        if (!e.asked) return &e.event;
+    return nullptr;
+}
+
+void scenario_runner::explain(expectation_result& r, const grid_place& principal,
+                              const std::string& how) {
+    // What the simulation reported comes first: a pupil must mend that before anything.
+    if (const sim_event* e = first_unasked_event()) {
+        r.explanation = said(*e);
+        r.cause_components = e->components;
+        for (const std::string& name : e->components)
+            for (const grid_place& p : cells_named(name_key(name)))
+                if (std::find(r.places.begin(), r.places.end(), p) == r.places.end())
+                    r.places.push_back(p);
+        return;
+    }
+    const wanted_state want = how == "on"                        ? wanted_state::on
+                              : how == "forward"                 ? wanted_state::forward
+                              : how == "reverse"                 ? wanted_state::reverse
+                              : how == "off" || how == "stopped" ? wanted_state::off
+                                                                 : wanted_state::on;
+    if (how != "on" && how != "off" && how != "forward" && how != "reverse" && how != "stopped")
+        return;
+    const explanation x = explain_state(*sim_, table_, messages_, principal, want);
+    r.explanation = x.text;
+    r.cause_components = x.names;
+    for (const grid_place& p : x.places)
+        if (std::find(r.places.begin(), r.places.end(), p) == r.places.end()) r.places.push_back(p);
+}
+
+expectation_result scenario_runner::judge(const scenario_step& e) {
     expectation_result r;
     r.line = e.line;
     r.after = after_;
     r.expect = e.text();
     const std::string context =
         after_.empty() ? message(msg_at_start) : fill_message(message(msg_after), {after_phrase_});
+    auto where = [&](const std::string& sentence) {
+        return fill_message(message(msg_where), {context, sentence});
+    };
     const std::string& what = e.words[1];
     const int fault_now = sim_->simulating() ? sim_->state().fault_kind : 0;
-    auto event_list = [&] {
-        std::string out;
+    // What the simulation says now, in its own words.
+    auto reported = [&] {
+        std::vector<std::string> out;
         for (const sim_event& ev : events_) {
-            std::string w = ev.what == sim_event::kind::short_circuit ? message(word_short)
-                            : ev.what == sim_event::kind::fault
-                                ? fill_message(message(word_fault), {std::to_string(ev.fault)})
-                                : message(word_unstable);
-            if (out.find(w) == std::string::npos) out += (out.empty() ? "" : ", ") + w;
+            std::string w = said(ev);
+            if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
         }
-        return out;
+        std::string joined;
+        for (const std::string& w : out)
+            joined += (joined.empty() ? "" : " ") + w;
+        return joined;
+    };
+    auto mark_asked = [&](auto&& wanted) {
+        for (seen_event& h : history_)
+            if (wanted(h.event)) h.asked = true;
     };
 
     if (what == "short_circuit") {
-        r.met = std::any_of(events_.begin(), events_.end(), [](const sim_event& ev) {
+        auto is_short = [](const sim_event& ev) {
             return ev.what == sim_event::kind::short_circuit;
-        });
+        };
+        r.met = std::any_of(events_.begin(), events_.end(), is_short);
+        if (r.met) mark_asked(is_short);
         r.expected = message(word_short);
-        r.actual = event_list();
+        r.actual = reported();
         r.message = r.met ? fill_message(message(msg_reported), {context, r.expected})
                           : fill_message(message(msg_no_short), {context});
         return r;
     }
     if (what == "fault") {
         const int n = std::stoi(e.words[2]);
+        auto is_fault = [n](const sim_event& ev) {
+            return ev.what == sim_event::kind::fault && ev.fault == n;
+        };
         // A fault still there after the next action is not shown again, but it is there.
-        r.met =
-            fault_now == n || std::any_of(events_.begin(), events_.end(), [n](const sim_event& ev) {
-                return ev.what == sim_event::kind::fault && ev.fault == n;
-            });
-        r.expected = fill_message(message(word_fault), {e.words[2]});
-        r.actual = event_list();
+        r.met = fault_now == n || std::any_of(events_.begin(), events_.end(), is_fault);
+        if (r.met) mark_asked(is_fault);
+        r.expected = message(first_fault_message + n);
+        if (r.expected.empty()) r.expected = e.words[1] + " " + e.words[2];
+        r.actual = reported();
         r.message = r.met ? fill_message(message(msg_reported), {context, r.expected})
-                          : fill_message(message(msg_no_fault), {context, e.words[2]});
+                          : fill_message(message(msg_no_fault), {context, r.expected});
         return r;
     }
     if (what == "no_event") {
-        std::string seen = event_list();
-        if (seen.empty() && fault_now != 0)
-            seen = fill_message(message(word_fault), {std::to_string(fault_now)});
+        std::string seen = reported();
+        if (seen.empty() && fault_now >= 1 && fault_now <= 12)
+            seen = message(first_fault_message + fault_now);
         r.met = seen.empty();
         r.actual = seen;
+        if (!r.met)
+            for (const sim_event& ev : events_)
+                for (const std::string& name : ev.components) {
+                    if (std::find(r.cause_components.begin(), r.cause_components.end(), name) ==
+                        r.cause_components.end())
+                        r.cause_components.push_back(name);
+                    for (const grid_place& p : cells_named(name_key(name)))
+                        if (std::find(r.places.begin(), r.places.end(), p) == r.places.end())
+                            r.places.push_back(p);
+                }
+        r.explanation = r.met ? std::string() : seen;
         r.message = r.met ? fill_message(message(msg_nothing), {context})
                           : fill_message(message(msg_unexpected), {context, seen});
         return r;
@@ -230,10 +308,9 @@ expectation_result scenario_runner::judge(const scenario_step& e) const {
     } else {
         cells = cells_named(t.name);
     }
-    const std::string shown = t.by_cell ? e.words[1] : t.name;
     r.places = cells;
     if (cells.empty()) {
-        r.message = fill_message(message(msg_missing), {context, shown});
+        r.message = fill_message(message(msg_missing), {context, t.written});
         return r;
     }
     // The component that speaks for the name: the motor for a direction, else the first
@@ -248,6 +325,11 @@ expectation_result scenario_runner::judge(const scenario_step& e) const {
             break;
         }
     }
+    // The name as the copy writes it ("km1"), the cell as the scenario does.
+    const std::string shown =
+        t.by_cell
+            ? t.written
+            : trim(s_.cell_grid[principal.folio][principal.column][principal.row].functional_name);
     const int st = state_at(principal);
     bool any_on = false;
     for (const grid_place& p : cells)
@@ -279,9 +361,24 @@ expectation_result scenario_runner::judge(const scenario_step& e) const {
         r.actual = state_words(principal, how == "off" ? (any_on ? 1 : 0) : st);
     else
         r.actual = fill_message(message(word_state), {std::to_string(st)});
-    r.message = r.met
-                    ? fill_message(message(msg_is), {context, shown, r.actual})
-                    : fill_message(message(msg_should_be), {context, shown, r.expected, r.actual});
+    // A circuit that does not settle shows no state worth judging: whatever the last
+    // calculation left, the expectation is not met.
+    const bool unsettled = std::any_of(events_.begin(), events_.end(), [](const sim_event& ev) {
+        return ev.what == sim_event::kind::unstable;
+    });
+    if (unsettled) r.met = false;
+    if (r.met) {
+        r.message = fill_message(message(msg_is), {context, shown, r.actual});
+        return r;
+    }
+    explain(r, principal, how);
+    const std::string should =
+        unsettled ? fill_message(message(msg_should_be_unsettled), {shown, r.expected})
+                  : fill_message(message(msg_should_be_bare), {shown, r.expected, r.actual});
+    const bool event_first = !r.explanation.empty() && first_unasked_event() != nullptr;
+    r.message = where(event_first             ? r.explanation + " " + should
+                      : r.explanation.empty() ? should
+                                              : should + " " + r.explanation);
     return r;
 }
 
@@ -302,6 +399,16 @@ scenario_outcome scenario_runner::run(const std::vector<scenario_step>& steps) {
             r.message = fill_message(message(msg_not_done), {step_phrase(st), st.words[1]});
             out.results.push_back(std::move(r));
         }
+    }
+    // The mark: expectations met up to the first miss, the opening ones left out.
+    const int opening = opening_expectations(steps);
+    const bool only_opening = opening >= out.total;
+    out.mark.out_of = only_opening ? out.total : out.total - opening;
+    int seen = 0;
+    for (const expectation_result& r : out.results) {
+        if (!r.met) break;
+        if (!r.counted) continue;
+        if (++seen > opening || only_opening) ++out.mark.score;
     }
     return out;
 }

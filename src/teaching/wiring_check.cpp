@@ -2,7 +2,9 @@
 
 #include "common/codepage.h"
 #include "simulator/engine_support.h"
+#include "symbols/connection_labels.h"
 #include "symbols/symbole.h"
+#include "teaching/circuit_paths.h"
 
 #include <algorithm>
 #include <map>
@@ -15,7 +17,7 @@ namespace {
 
 constexpr int msg_place = 692, msg_coil = 693, msg_contact = 694, msg_point = 695,
               msg_conductor = 696, msg_unnamed = 697, msg_two_coils = 698, msg_two_supplies = 699,
-              msg_motor = 700, msg_no_supply = 701;
+              msg_motor = 700, msg_no_supply = 701, msg_voltage = 783;
 
 using sim_detail::for_each_contact_pair;
 
@@ -86,6 +88,107 @@ class groups {
     std::map<int, int> index_;
     std::vector<int> up_;
 };
+
+// The points of a component that are loose, spares left out (see the caller).
+template <typename Connected>
+std::vector<int> loose_points(const placed& p, const std::vector<int>& points,
+                              Connected connected) {
+    std::vector<int> out;
+    const symbol_definition& d = *p.d;
+    // A component drawn and never wired is loose everywhere; the cells of a programmable
+    // relay are parts of one device, whose unused inputs and outputs are spares.
+    constexpr int programmable_relay_section = 50;
+    if (d.library_section() != programmable_relay_section &&
+        std::none_of(points.begin(), points.end(), connected)) {
+        placed_component pc{p.at, p.c, p.d, p.name};
+        const std::vector<int> needed = load_points(pc);
+        return d.behaviour_mode != 0 && !needed.empty() && !three_phase_receptor(d) &&
+                       d.behaviour_mode != 3 && d.behaviour_mode != 12
+                   ? needed
+                   : points;
+    }
+    if (d.behaviour_mode != 0) {
+        // A load needs the points it is fed by; its other points (the inputs beside a
+        // programmable relay's supply) may stay free.
+        placed_component pc{p.at, p.c, p.d, p.name};
+        std::vector<int> needed = load_points(pc);
+        if (needed.empty() || three_phase_receptor(d) || d.behaviour_mode == 3 ||
+            d.behaviour_mode == 12)
+            needed = points;
+        for (int pos : needed)
+            if (!connected(pos)) out.push_back(pos);
+        return out;
+    }
+    // Passive components: their points grouped into poles by the pairs a contact can join
+    // in any position. A pole wholly free is a spare; a pole of two points needs both, a
+    // changeover pole (three points or more) its common and one way at least.
+    std::map<int, int> pole_of;
+    std::map<int, std::set<int>> partners; // the points each point can be joined to
+    int poles = 0;
+    for (int st : {0, 1, 2})
+        for_each_contact_pair(d.sub_kind, st, [&](int a, int b, int) {
+            const bool has_a = std::find(points.begin(), points.end(), a) != points.end();
+            const bool has_b = std::find(points.begin(), points.end(), b) != points.end();
+            if (!has_a || !has_b) return;
+            partners[a].insert(b);
+            partners[b].insert(a);
+            const auto ia = pole_of.find(a), ib = pole_of.find(b);
+            if (ia == pole_of.end() && ib == pole_of.end()) {
+                pole_of[a] = pole_of[b] = ++poles;
+            } else if (ia == pole_of.end()) {
+                pole_of[a] = ib->second;
+            } else if (ib == pole_of.end()) {
+                pole_of[b] = ia->second;
+            } else if (ia->second != ib->second) {
+                const int from = ib->second, to = ia->second;
+                for (auto& [pt, pole] : pole_of)
+                    if (pole == from) pole = to;
+            }
+        });
+    std::map<int, std::vector<int>> members;
+    for (int pos : points)
+        if (const auto it = pole_of.find(pos); it != pole_of.end())
+            members[it->second].push_back(pos);
+    for (const auto& [pole, pts] : members) {
+        const auto used = std::count_if(pts.begin(), pts.end(), connected);
+        if (used == 0) continue;
+        // The common of a changeover: the point joined to several others.
+        std::vector<int> commons;
+        for (int pos : pts)
+            if (partners[pos].size() > 1) commons.push_back(pos);
+        const bool changeover = pts.size() > 2 && commons.size() == 1;
+        const bool enough = changeover ? connected(commons.front()) && used >= 2
+                                       : used == static_cast<long>(pts.size());
+        if (enough) continue;
+        for (int pos : pts) {
+            if (connected(pos)) continue;
+            // The other way of a changeover whose common and one way are wired is a spare.
+            if (changeover && pos != commons.front() && connected(commons.front()) && used >= 2)
+                continue;
+            out.push_back(pos);
+        }
+    }
+    // A point of no pole (an input pin, a diode end) is a spare when free.
+    return out;
+}
+
+// The voltage a load is made for: a transformer's primary by the points it is fed by.
+std::string made_for(const placed& p) {
+    const int mode = p.d->behaviour_mode;
+    if (mode == 12) return "24 V~";
+    if (mode == 3) {
+        const int pos = p.c->cell_values[2];
+        const int h = p.c->orientation == 1 ? horizontal_position(pos) : pos;
+        return h == 13 || h == 15 ? "400 V" : "230 V";
+    }
+    return rating_of(*p.d);
+}
+
+bool works_on(const placed& p, const std::string& voltage) {
+    const int mode = p.d->behaviour_mode;
+    if (mode == 3 || mode == 12) return voltage == made_for(p);
+    return rating_accepts(*p.d, voltage);
+}
 
 } // namespace
 
@@ -199,19 +302,21 @@ std::vector<wiring_finding> check_wiring(const schematic& s,
         out.push_back(std::move(f));
     }
 
-    // Terminals left loose (the outputs of a supply may stay unused).
+    // Terminals left loose. The outputs of a supply may stay unused, and so may a spare:
+    // a pole of a contact with nothing on either side, the unused way of a changeover
+    // contact, a pin of a programmable relay, a point of a load beyond those it is fed by.
     for (const placed& p : parts) {
         const int mode = p.d->behaviour_mode;
         if (mode == 5 || mode == 52 || mode == 51 || p.d->library_section() == 21) continue;
-        for (int k = 1; k <= 8; ++k) {
-            const int pos = p.c->cell_values[k];
-            if (pos < 1 || pos > 16 || g.known(p.c->instance, pos)) continue;
-            const int h = p.c->orientation == 1 ? horizontal_position(pos) : pos;
+        std::vector<int> points;
+        for (int k = 1; k <= 8; ++k)
+            if (const int pos = p.c->cell_values[k]; pos >= 1 && pos <= 16) points.push_back(pos);
+        const std::vector<int> loose =
+            loose_points(p, points, [&](int pos) { return g.known(p.c->instance, pos); });
+        for (int pos : loose) {
             // The label as the schematic shows it (contacts numbered by their rank).
-            std::string label = h >= 1 && h <= 16
-                                    ? terminal_label_text(trim(p.d->terminal_labels[h]), p.c->rank)
-                                    : std::string();
-            if (label.empty()) label = std::to_string(k);
+            std::string label = connection_label(*p.d, p.c->orientation, p.c->rank, pos);
+            if (label.empty()) label = std::to_string(pos);
             add(wiring_finding::kind::unconnected_point, p.at,
                 msg(msg_point, {label, label_of(p)}));
         }
@@ -253,6 +358,35 @@ std::vector<wiring_finding> check_wiring(const schematic& s,
         if (!missing.empty())
             add(wiring_finding::kind::motor_missing_phase, p.at,
                 msg(msg_motor, {label_of(p), missing}));
+    }
+
+    // Loads and the voltages the supplies can bring to them, through every contact in any
+    // position: one that is not theirs is a mistake of the drawing.
+    const circuit_paths paths(s, table);
+    for (const placed& p : parts) {
+        const placed_component pc{p.at, p.c, p.d, p.name};
+        const std::vector<int> ends = load_points(pc);
+        if (ends.size() != 2 || made_for(p).empty()) continue;
+        const int na = paths.node(p.c->instance, ends[0]), nb = paths.node(p.c->instance, ends[1]);
+        if (na == 0 || nb == 0 || na == nb) continue;
+        const auto ra = paths.routes_from(na), rb = paths.routes_from(nb);
+        std::vector<std::string> wrong;
+        for (const supply_pole& a : paths.poles()) {
+            if (ra.reach(a.node) == circuit_paths::unreachable) continue;
+            for (const supply_pole& b : paths.poles()) {
+                if (rb.reach(b.node) == circuit_paths::unreachable) continue;
+                const std::string v = voltage_between(a.code, b.code);
+                if (!v.empty() && !works_on(p, v) &&
+                    std::find(wrong.begin(), wrong.end(), v) == wrong.end())
+                    wrong.push_back(v);
+            }
+        }
+        if (wrong.empty()) continue;
+        std::string said;
+        for (const std::string& v : wrong)
+            said += (said.empty() ? "" : ", ") + v;
+        add(wiring_finding::kind::wrong_voltage, p.at,
+            msg(msg_voltage, {label_of(p), trim(p.d->description), said, made_for(p)}));
     }
 
     std::stable_sort(out.begin(), out.end(), [](const wiring_finding& a, const wiring_finding& b) {

@@ -1,7 +1,9 @@
 #pragma once
 // A check of the wiring that explains, in French, what a pupil should look at: coils that
 // command nothing, contacts that nothing commands, terminals and conductors left loose,
-// components without a name, names given twice, motors missing a phase, no supply. It
+// components without a name, names given twice, motors missing a phase, no supply, loads
+// that a supply of another voltage can reach (a 230 V coil in a 24 V circuit, a 230 V
+// transformer primary between two phases). It
 // reads the schematic and never changes it; it is advice, not a grade.
 
 #include "common/message_table.h"
@@ -26,6 +28,7 @@ struct wiring_finding {
         duplicate_coil,
         duplicate_supply,
         motor_missing_phase,
+        wrong_voltage, // a load that some position of the contacts feeds at another voltage
     };
     kind what = kind::no_supply;
     std::optional<grid_place> place; // the component concerned; none for the whole schematic

@@ -1,5 +1,6 @@
 // trazel-cli simulate on schematic files: the circuits of the engine tests, run by script.
 
+#include "common/json.h"
 #include "document/schematic_file.h"
 #include "simulator/circuit_builder.h"
 #include "symbols/symbol_file.h"
@@ -157,9 +158,21 @@ TEST(SimulateCli, JsonHasOneObjectPerPrint) {
     for (std::size_t at = 0; (at = r.out.find("\"components\"", at)) != std::string::npos; ++at)
         ++objects;
     EXPECT_EQ(objects, 2u) << r.out;
-    EXPECT_NE(r.out.find("\"equipotentials\""), std::string::npos);
-    EXPECT_NE(r.out.find("\"code\": 231"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("\"name\": \"HL1\""), std::string::npos) << r.out;
+    // JSON Lines: each object whole on its own line.
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; at < r.out.size(); at = end + 1) {
+        end = r.out.find('\n', at);
+        if (end == std::string::npos) end = r.out.size();
+        lines.push_back(r.out.substr(at, end - at));
+    }
+    ASSERT_EQ(lines.size(), 2u) << r.out;
+    for (const std::string& l : lines) {
+        EXPECT_EQ(l.front(), '{') << l;
+        EXPECT_EQ(l.back(), '}') << l;
+        EXPECT_NO_THROW(json_value::parse(l)) << l;
+    }
+    EXPECT_NE(lines[0].find("\"code\":231"), std::string::npos) << r.out;
+    EXPECT_NE(lines[0].find("\"name\":\"HL1\""), std::string::npos) << r.out;
 }
 
 TEST(SimulateCli, BadScriptsAndFilesAreRefused) {

@@ -119,16 +119,16 @@ TEST(TextbookCli, EventsSayWhereTheFaultIs) {
         x.c.start(); // the same numbering, read back in process
         const int l1 = x.c.tables().instance_table[x.q.instance][L1];
         const int l3 = x.c.tables().instance_table[x.q.instance][L3];
-        EXPECT_NE(r.out.find("\"kind\": \"short_circuit\""), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"kind\":\"short_circuit\""), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("Court-circuit entre les équipotentielles " + std::to_string(l1) +
                              " et " + std::to_string(l3)),
                   std::string::npos)
             << r.out;
         EXPECT_NE(
-            r.out.find("\"equipotentials\": [" + std::to_string(l1) + ", " + std::to_string(l3)),
+            r.out.find("\"equipotentials\":[" + std::to_string(l1) + "," + std::to_string(l3)),
             std::string::npos)
             << r.out;
-        EXPECT_NE(r.out.find("\"KM1\",\n"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("\"components\":[\"KM1\","), std::string::npos) << r.out;
     }
     {
         coil_on_low_voltage x(lib::coil_24_polarised, false);

@@ -73,6 +73,38 @@ struct transformer_circuit {
     }
 };
 
+// A contactor that drops opens its make contact and closes its break contact at once: what
+// the make contact fed a moment before is not fed any more, through the break contact or
+// otherwise. KM1 is held by a contact of KM2 (the pupil's mistake); KM2 is fed through a
+// make contact of KM1 followed by a break contact of KM1.
+TEST(SimCircuits, AContactorDroppingFeedsNothingThroughItsBreakContact) {
+    circuit c;
+    const part q = mains(c);
+    const part start = c.place(push_no, 0, 2, 1, "SB1");
+    const part hold = c.place(contact_no, 0, 2, 2, "KM2");
+    const part km1 = c.place(coil_230, 0, 6, 1, "KM1");
+    const part make = c.place(contact_no, 0, 2, 5, "KM1");
+    const part brk = c.place(contact_nc, 0, 4, 5, "KM1");
+    const part km2 = c.place(coil_230, 0, 6, 5, "KM2");
+    c.wire(q, 14, start, 1);
+    c.wire(q, 14, hold, 1);
+    c.wire(start, 2, km1, 1);
+    c.wire(hold, 2, km1, 1);
+    c.wire(km1, 2, q, 7);
+    c.wire(q, 14, make, 1);
+    c.wire(make, 2, brk, 1);
+    c.wire(brk, 2, km2, 1);
+    c.wire(km2, 2, q, 7);
+    c.start();
+    c.press(start);
+    EXPECT_EQ(c.state(km1), 1);
+    EXPECT_EQ(c.state(km2), 0) << "KM1's break contact is open";
+    c.release(start);
+    EXPECT_EQ(c.state(km1), 0) << "nothing holds KM1";
+    EXPECT_EQ(c.state(km2), 0) << "KM1's make contact opened as its break contact closed";
+    EXPECT_TRUE(c.events().empty());
+}
+
 TEST(SimCircuits, ControlAt24VBehindATransformer) {
     transformer_circuit x;
     x.c.start();

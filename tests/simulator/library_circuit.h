@@ -4,6 +4,7 @@
 // them. The library comes from the program home the build assembles.
 
 #include "simulator/circuit_builder.h"
+#include "symbols/connection_labels.h"
 #include "symbols/library.h"
 #include "symbols/symbole.h"
 
@@ -50,6 +51,17 @@ inline constexpr int pressure_switch_falling = 97; // closes on falling pressure
 inline constexpr int passage_detector = 100;
 } // namespace lib
 
+// The messages of the program home the build assembles.
+inline const message_table& shipped_messages() {
+    static const message_table m = [] {
+        message_table t;
+        t.read_messages(std::filesystem::path(PELOR_TEST_HOME) / "texte.rst", 1,
+                        last_trazel_message);
+        return t;
+    }();
+    return m;
+}
+
 inline std::vector<symbol_definition> shipped_symbols() {
     const std::filesystem::path home = PELOR_TEST_HOME;
     return load_trazel_library(home, home / "Initiation").table;
@@ -69,23 +81,11 @@ class library_circuit : public circuit {
             if (trim_blanks(d.terminal_labels[k]) == label)
                 return c.orientation == 1 ? vertical_position(k) : k;
         // Lamps, the bell and the buzzer write X1 and X2 as texts of their drawing (a
-        // terminal label beginning with X would take a rank): the mark names the connection
-        // point nearest to it.
-        for (std::size_t t = 0; t < d.texts.size(); ++t) {
-            if (trim_blanks(d.texts[t]) != label) continue;
-            int best = 0;
-            double best_distance = 1e9;
-            for (int p : d.connection_list) {
-                const auto at = position_offset(p);
-                if (!at) break;
-                const double dx = at->first - d.text_places[t][1];
-                const double dy = at->second - d.text_places[t][2];
-                if (dx * dx + dy * dy < best_distance) {
-                    best_distance = dx * dx + dy * dy;
-                    best = p;
-                }
-            }
-            if (best) return c.orientation == 1 ? vertical_position(best) : best;
+        // terminal label beginning with X would take a rank): the mark names the point.
+        for (int k : d.connection_list) {
+            if (k == 0) break;
+            const int at = c.orientation == 1 ? vertical_position(k) : k;
+            if (connection_label(d, c.orientation, c.rank, at) == label) return at;
         }
         throw std::logic_error("no terminal " + label + " on " + d.description);
     }

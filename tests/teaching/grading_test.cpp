@@ -1,124 +1,182 @@
-// Grading a class folder by behaviour: the right solution, the same drawn elsewhere, and
-// the mistakes pupils make, each marked and explained as a teacher would.
+// Grading a class by behaviour: the copies of three exercises as pupils hand them in, each
+// marked, and each miss explained by its cause, as a teacher would.
 
-#include "document/schematic_file.h"
+#include "common/json.h"
 #include "document/schematic_json.h"
-#include "simulator/textbook_circuits.h"
+#include "teaching/class_fixture.h"
 #include "teaching/grading.h"
-#include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace pelor::test {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace classroom;
 
-const char* const self_holding_scenario = R"(# Marche-arrêt d'un contacteur avec auto-maintien
-expect KM1 off
-expect H1 off
-press S2
-expect KM1 on
-expect no_event
-release S2
-expect KM1 on   # l'auto-maintien
-expect H1 on
-press S1
-expect KM1 off
-release S1
-expect KM1 off
-expect H1 off
-)";
+const message_table& messages() {
+    return shipped_messages();
+}
 
-struct pupil {
-    const char* file;
-    self_holding_variant variant;
-    const char* name;
-    const char* first_name;
-};
-
-const pupil class_list[] = {
-    {"01-dupont.sch", self_holding_variant::correct, "DUPONT", "Marie"},
-    {"02-martin.sch", self_holding_variant::drawn_elsewhere, "MARTIN", "Lucas"},
-    {"03-bernard.sch", self_holding_variant::stop_as_no, "BERNARD", "Emma"},
-    {"04-petit.sch", self_holding_variant::no_hold, "PETIT", "Hugo"},
-    {"05-durand.sch", self_holding_variant::swapped_names, "DURAND", "Léa"},
-    {"06-moreau.sch", self_holding_variant::short_circuit, "MOREAU", "Jules"},
-};
-
-// The class folder: one file per pupil, and one that cannot be read.
+// The class written once into a folder per exercise. PELOR_KEEP_CLASS names a folder where
+// it is kept (to look at it in the window).
 struct class_folder {
     temp_dir dir;
+    std::vector<exercise> exercises = the_class();
     class_folder() {
-        for (const pupil& p : class_list) {
-            self_holding_circuit x(p.variant);
-            x.c.tables().title.name = p.name;
-            x.c.tables().title.first_name = p.first_name;
-            number_equipotentials(x.c.tables(), x.c.symbols());
-            save_schematic(dir / p.file, x.c.tables());
+        for (const exercise& e : exercises)
+            write_copies(e, dir / e.folder);
+        if (const char* keep = std::getenv("PELOR_KEEP_CLASS"))
+            for (const exercise& e : exercises)
+                write_copies(e, fs::path(keep) / e.folder);
+    }
+    fs::path folder(const exercise& e) const { return dir / e.folder; }
+};
+
+const class_folder& the_folder() {
+    static const class_folder k;
+    return k;
+}
+
+TEST(Grading, EachCopyPassesOrFailsAndItsFirstExplanationNamesTheCause) {
+    const class_folder& k = the_folder();
+    for (const exercise& e : k.exercises) {
+        const auto steps = parse_scenario(e.scenario);
+        for (const pupil_file& p : e.copies) {
+            SCOPED_TRACE(std::string(e.folder) + "/" + p.file);
+            const graded_file g =
+                grade_file(k.folder(e) / p.file, steps, shipped_symbols(), messages());
+            const bool schematic =
+                p.kind == file_kind::drawn || p.kind == file_kind::other_exercise;
+            ASSERT_EQ(g.readable, schematic) << g.error;
+            if (!schematic) {
+                // Not graded: named, with the reader's reason.
+                EXPECT_NE(g.error.find(p.names), std::string::npos) << g.error;
+                EXPECT_EQ(g.pupil, "");
+                continue;
+            }
+            EXPECT_EQ(g.pupil, std::string(p.name) + " " + p.first_name);
+            EXPECT_EQ(g.outcome.passed(), p.passes);
+            const expectation_result* first = g.outcome.first_problem();
+            if (p.passes) {
+                EXPECT_EQ(first, nullptr) << first->message;
+                EXPECT_EQ(g.outcome.mark.score, g.outcome.mark.out_of);
+                continue;
+            }
+            ASSERT_NE(first, nullptr);
+            EXPECT_NE(first->message.find(p.names), std::string::npos) << first->message;
+            EXPECT_LT(g.outcome.mark.score, g.outcome.mark.out_of);
+            // No fault number, ever: the cause in words.
+            EXPECT_EQ(first->message.find("défaut 1"), std::string::npos) << first->message;
         }
-        std::ofstream(dir / "scenario.txt") << self_holding_scenario;
     }
-    void add_unreadable() { write_bytes(dir / "07-abime.sch", ""); }
-};
+}
 
-struct verdict {
-    const char* file;
-    const char* pupil;
-    int met, total;
-    const char* first_problem; // empty when passed
-};
-
-const verdict expected_verdicts[] = {
-    {"01-dupont.sch", "DUPONT Marie", 9, 9, ""},
-    {"02-martin.sch", "MARTIN Lucas", 9, 9, ""},
-    {"03-bernard.sch", "BERNARD Emma", 6, 9,
-     "Après « appui sur S2 » : KM1 devrait être attiré, il est au repos."},
-    {"04-petit.sch", "PETIT Hugo", 7, 9,
-     "Après « relâchement de S2 » : KM1 devrait être attiré, il est au repos."},
-    // S2 is the stop button: it never starts, and S1 starts what nothing stops.
-    {"05-durand.sch", "DURAND Léa", 3, 9,
-     "Après « appui sur S2 » : KM1 devrait être attiré, il est au repos."},
-    // The short circuit is reported, and the lamp it shorts stays dark.
-    {"06-moreau.sch", "MOREAU Jules", 7, 9,
-     "Après « appui sur S2 » : rien ne devait être signalé, mais il y a un court-circuit."},
-};
-
-TEST(Grading, EachPupilMarkedAndExplained) {
-    class_folder k;
-    const auto steps = parse_scenario(self_holding_scenario);
-    message_table messages;
-    messages.read_messages(fs::path(PELOR_TEST_HOME) / "texte.rst", 1, last_trazel_message);
-    const auto files = schematic_files({k.dir.path()});
-    ASSERT_EQ(files.size(), std::size(expected_verdicts));
-    for (std::size_t i = 0; i < files.size(); ++i) {
-        const verdict& v = expected_verdicts[i];
-        EXPECT_EQ(files[i].filename(), v.file);
-        const graded_file g = grade_file(files[i], steps, shipped_symbols(), messages);
-        ASSERT_TRUE(g.readable) << v.file;
-        EXPECT_EQ(g.pupil, v.pupil);
-        EXPECT_EQ(g.outcome.met, v.met) << v.file;
-        EXPECT_EQ(g.outcome.total, v.total) << v.file;
-        const expectation_result* first = g.outcome.first_problem();
-        EXPECT_EQ(first ? first->message : std::string(), v.first_problem) << v.file;
-
-        // The same schematic kept as JSON text, given by name, is marked the same.
-        read_report report;
-        const fs::path as_json = k.dir / (files[i].stem().string() + ".json");
-        write_bytes(as_json, schematic_json(read_schematic(files[i], report)));
-        const graded_file j = grade_file(as_json, steps, shipped_symbols(), messages);
-        ASSERT_TRUE(j.readable) << j.error;
-        EXPECT_EQ(j.pupil, v.pupil);
-        EXPECT_EQ(j.outcome.met, v.met) << as_json;
+TEST(Grading, TheMarkRewardsWhatACopyDoes) {
+    const class_folder& k = the_folder();
+    const exercise& e = k.exercises.front(); // ex04
+    const auto steps = parse_scenario(e.scenario);
+    EXPECT_EQ(opening_expectations(steps), 2) << "KM1 off, M1 stopped: a copy at rest meets them";
+    std::map<std::string, scenario_mark> marks;
+    for (const pupil_file& p : e.copies)
+        if (p.kind == file_kind::drawn)
+            marks[p.file] =
+                grade_file(k.folder(e) / p.file, steps, shipped_symbols(), messages()).outcome.mark;
+    const scenario_mark never_wired = marks.at("13-michel.sch");
+    EXPECT_EQ(never_wired.score, 0);
+    EXPECT_EQ(never_wired.out_of, 6);
+    for (const auto& [file, m] : marks) {
+        EXPECT_GE(m.score, never_wired.score) << file;
+        EXPECT_EQ(m.out_of, 6) << file;
     }
+    // A copy that starts and runs the motor but never stops it did more than one that
+    // never starts; the lamp missing at the end of the run still loses its points.
+    EXPECT_EQ(marks.at("08-leroy.sch").score, 3);
+    EXPECT_EQ(marks.at("14-garcia.sch").score, 1) << "KM1 pulls in, the motor does not turn";
+    EXPECT_EQ(marks.at("01-dupont.sch").score, 6);
+
+    // A scenario of nothing but checks at rest counts them all.
+    const auto rest_only = parse_scenario("expect KM1 off\nclick S1\nexpect KM1 off\n");
+    EXPECT_EQ(opening_expectations(rest_only), 2);
+    const graded_file g =
+        grade_file(k.folder(e) / "01-dupont.sch", rest_only, shipped_symbols(), messages());
+    EXPECT_EQ(g.outcome.mark.score, 2);
+    EXPECT_EQ(g.outcome.mark.out_of, 2);
+}
+
+TEST(Grading, NamesMatchWhateverTheirCaseAndBlanks) {
+    const class_folder& k = the_folder();
+    const exercise& e = k.exercises.front();
+    // "km1" and "S 2" in the copy, "s2" and "Km1" in the scenario.
+    const auto steps = parse_scenario("expect Km1 off\nclick s2\nexpect KM1 on\nexpect h1 on\n");
+    for (const char* file : {"01-dupont.sch", "04-thomas.sch"}) {
+        const graded_file g = grade_file(k.folder(e) / file, steps, shipped_symbols(), messages());
+        EXPECT_TRUE(g.outcome.passed()) << file << ": " << g.outcome.first_problem()->message;
+    }
+    // The verdict names the component as the copy writes it.
+    const auto off = parse_scenario("click S2\nexpect KM1 off\n");
+    const graded_file g =
+        grade_file(k.folder(e) / "04-thomas.sch", off, shipped_symbols(), messages());
+    EXPECT_EQ(g.outcome.first_problem()->message.rfind(
+                  "Après « clic sur S2 » : km1 devrait être au repos, il est attiré.", 0),
+              0u)
+        << g.outcome.first_problem()->message;
+}
+
+TEST(Grading, EventsAreSaidInTheSimulatorsWordsNeverByNumber) {
+    const class_folder& k = the_folder();
+    const exercise& e = k.exercises.front();
+    struct cse {
+        const char* file;
+        const char* scenario;
+        const char* verdict;
+    };
+    const cse cases[] = {
+        // The fault first, then the symptom.
+        {"10-simon.sch", "click S2\nexpect KM1 on\n",
+         "Après « clic sur S2 » : Défaut de câblage : une bobine 24 V est alimentée par le "
+         "réseau 230/400 V. Composant en défaut : KM1 (folio 2, colonne 7, ligne 2). KM1 "
+         "devrait être attiré, il est au repos."},
+        {"10-simon.sch", "click S2\nexpect no_event\n",
+         "Après « clic sur S2 » : rien ne devait être signalé, mais la simulation signale : "
+         "Défaut de câblage : une bobine 24 V est alimentée par le réseau 230/400 V. Composant "
+         "en défaut : KM1 (folio 2, colonne 7, ligne 2)."},
+        {"01-dupont.sch", "click S2\nexpect fault 2\n",
+         "Après « clic sur S2 » : la simulation devait signaler « Défaut de câblage : une "
+         "bobine 24 V est alimentée par le réseau 230/400 V. », elle ne l'a pas fait."},
+        // A circuit that never settles fails whatever state it was left in.
+        {"07-durand.sch", "expect KM1 off\n",
+         "Au départ : Le schéma ne se stabilise pas : des contacts changent d'état sans arrêt "
+         "(oscillation). Composants qui changent sans cesse : KM1. KM1 devrait être au repos, "
+         "mais il change d'état sans arrêt."},
+    };
+    for (const cse& c : cases) {
+        const graded_file g = grade_file(k.folder(e) / c.file, parse_scenario(c.scenario),
+                                         shipped_symbols(), messages());
+        ASSERT_NE(g.outcome.first_problem(), nullptr) << c.file;
+        EXPECT_EQ(g.outcome.first_problem()->message, c.verdict) << c.file;
+    }
+    // An expected event is no cause: the next miss is explained by the circuit.
+    const graded_file g = grade_file(k.folder(e) / "10-simon.sch",
+                                     parse_scenario("click S2\nexpect fault 2\nexpect H1 on\n"),
+                                     shipped_symbols(), messages());
+    EXPECT_EQ(g.outcome.met, 1);
+    EXPECT_EQ(g.outcome.first_problem()->message,
+              "Après « clic sur S2 » : H1 devrait être allumé, il est éteint. Son alimentation "
+              "est coupée : le contact KM1 est ouvert car KM1 est au repos.");
+    // The components of the cause are framed with the component judged.
+    const auto& places = g.outcome.first_problem()->places;
+    EXPECT_NE(std::find(places.begin(), places.end(), grid_place{1, 3, 6}), places.end())
+        << "the lamp's KM1 contact";
 }
 
 TEST(Grading, MissingComponentsAreThePupilsMistake) {
     self_holding_circuit x(self_holding_variant::correct);
+    number_equipotentials(x.c.tables(), x.c.symbols());
     const auto steps = parse_scenario("press S3\nexpect KM1 on\nexpect H9 off\n");
-    message_table messages;
-    messages.read_messages(fs::path(PELOR_TEST_HOME) / "texte.rst", 1, last_trazel_message);
-    scenario_runner run(x.c.tables(), x.c.symbols(), messages);
+    scenario_runner run(x.c.tables(), x.c.symbols(), messages());
     const scenario_outcome o = run.run(steps);
     EXPECT_EQ(o.total, 2);
     EXPECT_EQ(o.met, 0);
@@ -127,59 +185,90 @@ TEST(Grading, MissingComponentsAreThePupilsMistake) {
     EXPECT_EQ(o.first_problem()->message,
               "« appui sur S3 » n'a pas pu être fait : S3 n'existe pas dans le schéma.");
     EXPECT_EQ(o.results[2].message, "Après « appui sur S3 » : H9 n'existe pas dans le schéma.");
-    EXPECT_EQ(o.results[1].places.size(), 3u) << "KM1: the coil and its two contacts";
+    EXPECT_EQ(o.mark.score, 0);
 }
 
-TEST(GradingCli, MarksTheClassAndWritesTheSpreadsheet) {
-    class_folder k;
-    const std::string scenario = (k.dir / "scenario.txt").string();
+TEST(GradingCli, MarksTheClassAndWritesASpreadsheetThatRunsNoFormula) {
+    temp_dir dir;
+    const exercise e = the_class().front();
+    write_copies(e, dir.path());
+    // A pupil whose name a spreadsheet would take for a formula.
+    {
+        library_circuit c;
+        draw_ex04(c, start_stop{});
+        c.tables().title.name = "=SOMME(1;2)";
+        c.tables().title.first_name = "@moi";
+        number_equipotentials(c.tables(), c.symbols());
+        save_schematic(dir / "19-formule.sch", c.tables());
+    }
+    const std::string scenario = (dir / "scenario.txt").string();
     const std::string home = std::string(" --home ") + PELOR_TEST_HOME;
-    {
-        const run_result r =
-            run_cli("grade " + scenario + " " + (k.dir / "01-dupont.sch").string() + " " +
-                    (k.dir / "02-martin.sch").string() + home);
-        EXPECT_EQ(r.status, 0) << r.out;
-        EXPECT_NE(r.out.find("DUPONT Marie  9/9  réussi"), std::string::npos) << r.out;
+    const std::string csv = (dir / "notes.csv").string();
+    const run_result r =
+        run_cli("grade " + scenario + " " + dir.path().string() + home + " --csv " + csv);
+    EXPECT_EQ(r.status, 2) << "unreadable copies\n" << r.out;
+    EXPECT_NE(r.out.find("01-dupont.sch  DUPONT Marie  6/6  réussi"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("15-david.sch  -  illisible : fichier vide"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("13-michel.sch  MICHEL Adam  0/6  "), std::string::npos) << r.out;
+
+    const std::string sheet = read_bytes(csv);
+    ASSERT_EQ(sheet.rfind("\xEF\xBB\xBF"
+                          "fichier;élève;réussi;note (",
+                          0),
+              0u)
+        << sheet;
+    std::vector<std::string> rows;
+    for (std::size_t at = 3, end; at < sheet.size(); at = end + 2) {
+        end = sheet.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos);
+        rows.push_back(sheet.substr(at, end - at));
     }
-    {
-        const std::string csv = (k.dir / "notes.csv").string();
-        const run_result r =
-            run_cli("grade " + scenario + " " + k.dir.path().string() + home + " --csv " + csv);
-        EXPECT_EQ(r.status, 1) << "a pupil fails\n" << r.out;
-        for (const verdict& v : expected_verdicts)
-            EXPECT_NE(r.out.find(std::string(v.pupil) + "  " + std::to_string(v.met) + "/9"),
-                      std::string::npos)
-                << v.pupil << "\n"
-                << r.out;
-        const std::string sheet = read_bytes(csv);
-        EXPECT_EQ(sheet.rfind("\xEF\xBB\xBF"
-                              "fichier;élève;réussi",
-                              0),
-                  0u)
-            << sheet;
-        EXPECT_NE(sheet.find(";PETIT Hugo;non;7;9;Après « relâchement de S2 »"), std::string::npos)
-            << sheet;
+    ASSERT_EQ(rows.size(), e.copies.size() + 2) << "a header and one row per copy";
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::string& row = rows[i];
+        // Cells split on the semicolons outside quotes.
+        std::vector<std::string> cells(1);
+        bool quoted = false;
+        for (char ch : row) {
+            if (ch == '"') quoted = !quoted;
+            if (ch == ';' && !quoted)
+                cells.emplace_back();
+            else
+                cells.back() += ch;
+        }
+        ASSERT_EQ(cells.size(), 9u) << row;
+        EXPECT_TRUE(cells[2] == "oui" || cells[2] == "non") << row;
+        for (const std::string& cell : cells) {
+            const std::string bare = !cell.empty() && cell[0] == '"' ? cell.substr(1) : cell;
+            EXPECT_TRUE(bare.empty() || std::string("=+-@").find(bare[0]) == std::string::npos)
+                << "a formula: " << cell;
+            for (unsigned char ch : cell)
+                EXPECT_GE(ch, 0x20) << row;
+        }
     }
-    {
-        k.add_unreadable();
-        const run_result r =
-            run_cli("grade " + scenario + " " + k.dir.path().string() + home + " --json");
-        EXPECT_EQ(r.status, 2) << "an unreadable file is named\n" << r.out;
-        EXPECT_NE(r.out.find("07-abime.sch"), std::string::npos);
-        EXPECT_NE(r.out.find("\"error\""), std::string::npos);
-        EXPECT_NE(r.out.find("\"pupil\": \"MOREAU Jules\""), std::string::npos)
-            << "the others graded";
-        EXPECT_NE(r.out.find("\"step\": \"release S2\""), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("\"expected\": \"expect KM1 on\""), std::string::npos) << r.out;
-    }
-    {
-        std::ofstream(k.dir / "bad.txt") << "press S2\nexpect KM1 maybe\n";
-        const run_result r =
-            run_cli("grade " + (k.dir / "bad.txt").string() + " " + k.dir.path().string() + home);
-        EXPECT_EQ(r.status, 2);
-        EXPECT_NE(r.out.find("ligne 2"), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("DUPONT"), std::string::npos) << "nothing graded";
-    }
+    EXPECT_NE(sheet.find(";\"'=SOMME(1;2) @moi\";oui;6;6;8;8;;\r\n"), std::string::npos) << sheet;
+    EXPECT_NE(sheet.find("15-david.sch;;non;0;;;;fichier vide;"), std::string::npos) << sheet;
+
+    // --json: one document for the whole class.
+    const run_result j =
+        run_cli("grade " + scenario + " " + dir.path().string() + home + " --json");
+    const json_value doc = json_value::parse(j.out);
+    const auto& copies = doc.at("copies", "").items();
+    ASSERT_EQ(copies.size(), e.copies.size() + 1);
+    EXPECT_EQ(copies[0].at("score", "").as_int("", 0, 100), 6);
+    EXPECT_EQ(copies[14].at("error", "").as_string(""), "fichier vide");
+    EXPECT_FALSE(copies[14].at("passed", "").as_bool(""));
+}
+
+TEST(GradingCli, AScenarioWithAMistakeGradesNothing) {
+    temp_dir dir;
+    write_copies(the_class().front(), dir.path());
+    write_bytes(dir / "bad.txt", "press S2\nexpect KM1 maybe\n");
+    const run_result r = run_cli("grade " + (dir / "bad.txt").string() + " " + dir.path().string() +
+                                 " --home " + PELOR_TEST_HOME);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("ligne 2"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("DUPONT"), std::string::npos) << "nothing graded";
 }
 
 } // namespace

@@ -86,8 +86,10 @@ TEST(Scenario, CommandLineStepsAndShow) {
     const auto steps = parse_scenario("press S2; show;release S2", o);
     ASSERT_EQ(steps.size(), 3u);
     EXPECT_EQ(steps[2].line, 3);
-    // "S 2" as the window stores it; "S2" as scripts write it.
-    EXPECT_EQ(name_without_blanks("S 2"), "S2");
+    // "S 2" as the window stores it, "s2" as a pupil types it; "S2" as scripts write it.
+    for (const char* n : {"S2", "S 2", "s2", " s 2 "})
+        EXPECT_EQ(name_key(n), "S2") << n;
+    EXPECT_NE(name_key("S2"), name_key("S20"));
     EXPECT_THROW(parse_scenario("expect KM1 on", o), scenario_error);
 }
 

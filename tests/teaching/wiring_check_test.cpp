@@ -15,12 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 
 const message_table& messages() {
-    static const message_table m = [] {
-        message_table t;
-        t.read_messages(fs::path(PELOR_TEST_HOME) / "texte.rst", 1, last_trazel_message);
-        return t;
-    }();
-    return m;
+    return shipped_messages();
 }
 
 std::vector<std::string> lines_of(library_circuit& c) {
@@ -155,7 +150,7 @@ TEST(WiringCheckCli, ListsTheFindingsWithoutChangingTheFile) {
     save_schematic(file, x.c.tables());
     const std::string before = read_bytes(file);
     const run_result r = run_cli("check " + file.string() + " --home " + PELOR_TEST_HOME);
-    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.status, 1) << "findings\n" << r.out;
     EXPECT_NE(
         r.out.find("Folio 1, colonne 5, ligne 3 : La borne 13 de KM1 n'est raccordée à rien."),
         std::string::npos)
@@ -172,6 +167,7 @@ TEST(WiringCheckCli, ListsTheFindingsWithoutChangingTheFile) {
     const run_result good = run_cli("check " + file.string() + " --home " + PELOR_TEST_HOME);
     EXPECT_NE(good.out.find("Aucune anomalie de câblage n'a été trouvée."), std::string::npos)
         << good.out;
+    EXPECT_EQ(good.status, 0);
     EXPECT_EQ(run_cli("check " + (dir / "absent.sch").string()).status, 2);
 }
 

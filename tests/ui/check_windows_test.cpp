@@ -104,7 +104,8 @@ TEST(CheckWindows, ScenarioEditorSaysWhereTheMistakeIsAndTriesTheScenario) {
     ASSERT_EQ(results->count(), 2);
     EXPECT_EQ(results->item(0)->text().toStdString(), "Après « appui sur S2 » : KM1 est attiré.");
     EXPECT_EQ(results->item(1)->text().toStdString(),
-              "Après « appui sur S2 » : H1 devrait être éteint, il est allumé.");
+              "Après « appui sur S2 » : H1 devrait être éteint, il est allumé. Il reste alimenté : "
+              "le contact KM1 est fermé car KM1 est attiré.");
 }
 
 } // namespace

@@ -94,7 +94,9 @@ TEST(ExerciseCheck, APupilSeesWhatTheSchematicDoesWrongAndWhere) {
               "Attentes remplies : 1 sur 3.");
     const auto lines = lines_of(win->list());
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0], "Après « relâchement de S2 » : KM1 devrait être attiré, il est au repos.");
+    // Nothing holds KM1 once S2 is released: the cause is said, and framed.
+    EXPECT_EQ(lines[0], "Après « relâchement de S2 » : KM1 devrait être attiré, il est au repos. "
+                        "Son alimentation est coupée : S2 est ouvert au repos.");
     EXPECT_EQ(w.document().cell_grid, before) << "the pupil's schematic is left as it was";
     EXPECT_FALSE(w.simulating());
 
