@@ -6,6 +6,7 @@
 #include "document/custom_symbols.h"
 #include "document/exercise_collection.h"
 #include "document/schematic_json.h"
+#include "simulator/equipotentials.h"
 
 #include <charconv>
 #include <iostream>
@@ -43,12 +44,16 @@ schematic read_source(const schematic_source& source, std::vector<symbol_definit
     if (source.exercise) return open_exercise(source.path, *source.exercise, report);
     if (is_json_file(source.path)) {
         const bytes text = read_whole_file(source.path);
+        schematic s;
         try {
-            return read_schematic_json(
+            s = read_schematic_json(
                 std::string_view(reinterpret_cast<const char*>(text.data()), text.size()));
         } catch (const json_error& e) {
             throw json_error(source.path.string() + " : " + e.what());
         }
+        // Written by hand, the numbers may be missing or wrong: they are derived data.
+        report.equipotentials_renumbered = repair_equipotentials(s, symbols);
+        return s;
     }
     schematic s = read_schematic(source.path, report);
     restore_custom_symbols(source.path, s, symbols);
@@ -56,6 +61,9 @@ schematic read_source(const schematic_source& source, std::vector<symbol_definit
 }
 
 void print_read_report(const std::filesystem::path& home, const read_report& report) {
+    if (report.equipotentials_renumbered)
+        std::cerr << "note : les numéros d'équipotentielles manquaient ou ne correspondaient pas "
+                     "aux conducteurs : ils ont été recalculés\n";
     for (const auto& e : report.errors)
         std::cerr << "attention : " << e.file.string() << " : erreur n° " << e.code
                   << " à la lecture\n";

@@ -103,6 +103,9 @@ struct read_report {
     };
     std::vector<problem> errors;
     std::vector<dropped_value> dropped; // one per dropped or clamped value
+    // The equipotential numbers were missing or did not group the conductors as their ends
+    // do (a schematic written by hand): they were worked out again.
+    bool equipotentials_renumbered = false;
 };
 
 // The family as stored beside `main`: the main file and the side files that exist. A side

@@ -30,6 +30,38 @@ TEST(SimEquipotentials, ConductorsSharingAnEndShareANumber) {
     EXPECT_EQ(numbers(s), (std::vector{1, 1, 1, 1, 2}));
 }
 
+// Numbers read from a file are kept when they group the conductors as their ends do, in
+// whatever order they were given; missing or wrong ones are worked out again.
+TEST(SimEquipotentials, NumbersThatDoNotMatchTheConductorsAreWorkedOutAgain) {
+    struct cse {
+        const char* what;
+        std::vector<float> stored; // conductors 1..3: 1 and 2 joined, 3 alone
+        bool renumbered;
+        std::vector<int> after;
+    };
+    const cse cases[] = {
+        {"as numbered", {1, 1, 2}, false, {1, 1, 2}},
+        {"other numbers, the same groups", {7, 7, 3}, false, {7, 7, 3}},
+        {"missing (written by hand)", {0, 0, 0}, true, {1, 1, 2}},
+        {"one missing", {1, 0, 2}, true, {1, 1, 2}},
+        {"joined conductors apart", {1, 3, 2}, true, {1, 1, 2}},
+        {"separate conductors together", {1, 1, 1}, true, {1, 1, 2}},
+    };
+    for (const cse& k : cases) {
+        circuit c;
+        const part a = c.place(push_no, 0, 1, 1, "SB1");
+        const part b = c.place(push_no, 0, 3, 1, "SB2");
+        c.wire(a, 2, b, 1);
+        c.wire(b, 1, b, 2);
+        c.wire(a, 1, a, 1);
+        schematic& s = c.tables();
+        for (int i = 0; i < 3; ++i)
+            s.conductor_table[i + 1].equipotential = k.stored[i];
+        EXPECT_EQ(repair_equipotentials(s, c.symbols()), k.renumbered) << k.what;
+        EXPECT_EQ(numbers(s), k.after) << k.what;
+    }
+}
+
 TEST(SimEquipotentials, SpreadGivesANumberToEverythingJoined) {
     circuit c;
     const part a = c.place(push_no, 0, 1, 1, "SB1");

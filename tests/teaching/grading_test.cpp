@@ -172,6 +172,34 @@ TEST(Grading, EventsAreSaidInTheSimulatorsWordsNeverByNumber) {
         << "the lamp's KM1 contact";
 }
 
+// A right answer written by hand as JSON, without equipotential numbers: they are worked out
+// on reading, so that it neither shows false short circuits nor loses marks.
+TEST(Grading, AHandWrittenSchematicWithoutEquipotentialNumbers) {
+    const class_folder& k = the_folder();
+    const exercise& e = k.exercises.front();
+    read_report report;
+    schematic s = read_schematic(k.folder(e) / "01-dupont.sch", report);
+    for (conductor& w : s.conductor_table)
+        w.equipotential = 0;
+    temp_dir dir;
+    write_bytes(dir / "solution.json", schematic_json(s));
+    const pupil_copy c = read_copy(dir / "solution.json", shipped_symbols(), messages());
+    EXPECT_TRUE(c.renumbered);
+    const graded_file g = grade_file(dir / "solution.json", parse_scenario(e.scenario),
+                                     shipped_symbols(), messages());
+    EXPECT_TRUE(g.outcome.passed()) << g.outcome.first_problem()->message;
+    const std::string home = std::string(" --home ") + PELOR_TEST_HOME;
+    const run_result check = run_cli("check " + (dir / "solution.json").string() + home);
+    EXPECT_EQ(check.status, 0) << check.out;
+    const run_result sim =
+        run_cli("simulate " + (dir / "solution.json").string() + " --do \"click S2\"" + home);
+    EXPECT_EQ(sim.out.find("short_circuit"), std::string::npos) << sim.out;
+    const run_result convert = run_cli("convert " + (dir / "solution.json").string() + " " +
+                                       (dir / "solution.sch").string() + home);
+    EXPECT_EQ(convert.status, 0);
+    EXPECT_NE(convert.out.find("ils ont été recalculés"), std::string::npos) << convert.out;
+}
+
 TEST(Grading, MissingComponentsAreThePupilsMistake) {
     self_holding_circuit x(self_holding_variant::correct);
     number_equipotentials(x.c.tables(), x.c.symbols());

@@ -2,7 +2,10 @@
 // nothing to say.
 
 #include "document/schematic_file.h"
+#include "document/schematic_json.h"
 #include "simulator/textbook_circuits.h"
+#include "teaching/class_fixture.h"
+#include "teaching/grading.h"
 #include "teaching/wiring_check.h"
 #include "test_support.h"
 
@@ -139,6 +142,139 @@ TEST(WiringCheck, EachFindingWithItsPlace) {
     }
 }
 
+// Right answers have nothing to fix: the class's right copies, drawn their own way (a
+// changeover contact used as a make contact, an extra lamp...), and every solution the
+// courses ship (a programmable relay's unused pins among them).
+TEST(WiringCheck, RightAnswersAndShippedSolutionsHaveNothingToSay) {
+    for (const classroom::exercise& e : classroom::the_class())
+        for (const classroom::pupil_file& p : e.copies) {
+            if (!p.passes) continue;
+            library_circuit c;
+            p.draw(c);
+            number_equipotentials(c.tables(), c.symbols());
+            EXPECT_EQ(lines_of(c), std::vector<std::string>{}) << e.folder << "/" << p.file;
+        }
+    int solutions = 0;
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(PELOR_SOURCE_DIR) / "data" / "courses")) {
+        if (entry.path().filename() != "solution.json") continue;
+        ++solutions;
+        const pupil_copy c = read_copy(entry.path(), shipped_symbols(), messages());
+        ASSERT_EQ(c.problem, "") << entry.path();
+        std::vector<std::string> lines;
+        for (const wiring_finding& f : check_wiring(c.s, c.table, messages()))
+            lines.push_back(f.line(messages()));
+        EXPECT_EQ(lines, std::vector<std::string>{}) << entry.path();
+    }
+    EXPECT_GT(solutions, 10);
+}
+
+// Spares of a device with several terminals are no fault; a pole used on one side only, or
+// a component never wired, still is.
+TEST(WiringCheck, SparesAreNoFaultLooseEndsAre) {
+    auto mains = [](library_circuit& c) { return c.place(lib::mains_1ph, 0, 0, 0, "AL1"); };
+    struct cse {
+        const char* what;
+        std::function<void(library_circuit&)> build;
+        std::vector<std::string> lines;
+    };
+    const cse cases[] = {
+        {"two-way switch used one way",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part k = c.place(lib::two_way, 0, 2, 1, "S1");
+             const part h = c.place(lib::lamp_230, 0, 5, 1, "H1");
+             c.wire(q, 14, k, c.point(k, "L"));
+             c.link(k, "2", h, "X1");
+             c.wire(h, c.point(h, "X2"), q, 7);
+         },
+         {}},
+        {"two-way switch with its common alone",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part k = c.place(lib::two_way, 0, 2, 1, "S1");
+             c.wire(q, 14, k, c.point(k, "L"));
+         },
+         {"Folio 1, colonne 3, ligne 2 : La borne 1 de S1 n'est raccordée à rien.",
+          "Folio 1, colonne 3, ligne 2 : La borne 2 de S1 n'est raccordée à rien."}},
+        {"two poles of three on a single-phase load",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part p = c.place(lib::power_contacts, 0, 3, 2, "KM1");
+             const part k = c.place(lib::contactor_230, 0, 8, 2, "KM1");
+             const part h = c.place(lib::lamp_230, 0, 8, 5, "H1");
+             c.wire(q, 14, k, c.point(k, "A1"));
+             c.wire(k, c.point(k, "A2"), q, 7);
+             c.wire(q, 14, p, c.point(p, "1"));
+             c.wire(q, 7, p, c.point(p, "3"));
+             c.link(p, "2", h, "X1");
+             c.link(p, "4", h, "X2");
+         },
+         {}},
+        {"a pole used on one side",
+         [&](library_circuit& c) {
+             const part q = mains(c);
+             const part p = c.place(lib::power_contacts, 0, 3, 2, "KM1");
+             const part k = c.place(lib::contactor_230, 0, 8, 2, "KM1");
+             c.wire(q, 14, k, c.point(k, "A1"));
+             c.wire(k, c.point(k, "A2"), q, 7);
+             c.wire(q, 14, p, c.point(p, "1"));
+         },
+         {"Folio 1, colonne 4, ligne 3 : La borne 2 de KM1 n'est raccordée à rien."}},
+    };
+    for (const cse& k : cases) {
+        library_circuit c;
+        k.build(c);
+        number_equipotentials(c.tables(), c.symbols());
+        EXPECT_EQ(lines_of(c), k.lines) << k.what;
+    }
+}
+
+// A load that some position of the contacts feeds at a voltage it is not made for.
+TEST(WiringCheck, VoltagesThatDoNotSuitALoad) {
+    using namespace classroom;
+    struct cse {
+        const char* what;
+        std::function<void(library_circuit&)> build;
+        std::vector<std::string> lines;
+    };
+    auto low = [](int coil, int lamp) {
+        start_stop s;
+        s.coil = coil;
+        s.lamp = lamp;
+        return s;
+    };
+    const cse cases[] = {
+        {"230 V coil in a 24 V circuit",
+         [&](library_circuit& c) { draw_ex05(c, low(lib::contactor_230, lib::lamp_24)); },
+         {"Folio 2, colonne 7, ligne 2 : KM1 (Bobine contacteur 230 V) peut recevoir 24 V~ : ce "
+          "n'est pas sa tension (230 V)."}},
+        {"230 V lamp on 24 V",
+         [&](library_circuit& c) { draw_ex05(c, low(contactor_24, lib::lamp_230)); },
+         {"Folio 2, colonne 7, ligne 7 : H1 (Voyant 230 V) peut recevoir 24 V~ : ce n'est pas sa "
+          "tension (230 V)."}},
+        {"24 V coil on the mains",
+         [&](library_circuit& c) { draw_ex04(c, low(contactor_24, lib::lamp_230)); },
+         {"Folio 2, colonne 7, ligne 2 : KM1 (Bobine contacteur 24 V~) peut recevoir 230 V : ce "
+          "n'est pas sa tension (24 V~)."}},
+        {"230 V primary between two phases",
+         [&](library_circuit& c) {
+             draw_ex05(c, low(contactor_24, lib::lamp_24), {true, false, true});
+         },
+         {"Folio 2, colonne 1, ligne 1 : T1 (Transformateur 230 V / 24 V) peut recevoir 400 V : "
+          "ce n'est pas sa tension (230 V)."}},
+        {"the same right",
+         [&](library_circuit& c) { draw_ex05(c, low(contactor_24, lib::lamp_24)); },
+         {}},
+    };
+    for (const cse& k : cases) {
+        library_circuit c;
+        k.build(c);
+        number_equipotentials(c.tables(), c.symbols());
+        EXPECT_EQ(lines_of(c), k.lines) << k.what;
+    }
+}
+
 TEST(WiringCheckCli, ListsTheFindingsWithoutChangingTheFile) {
     temp_dir dir;
     self_holding_circuit x(self_holding_variant::no_hold);
@@ -169,6 +305,14 @@ TEST(WiringCheckCli, ListsTheFindingsWithoutChangingTheFile) {
         << good.out;
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(run_cli("check " + (dir / "absent.sch").string()).status, 2);
+
+    // A damaged file is no schematic to check: the reason, and nothing else.
+    write_bytes(dir / "coupe.sch", before.substr(0, 3000));
+    const run_result cut =
+        run_cli("check " + (dir / "coupe.sch").string() + " --home " + PELOR_TEST_HOME);
+    EXPECT_EQ(cut.status, 2);
+    EXPECT_EQ(cut.out, "Schéma illisible : " + (dir / "coupe.sch").string() +
+                           " : fichier coupé après 3000 octets (un schéma en compte 29684)\n");
 }
 
 } // namespace
