@@ -24,52 +24,12 @@ namespace fs = std::filesystem;
 const char* usage_line = "Utilisation : trazel-cli grade SCÉNARIO FICHIER_OU_DOSSIER... [--home "
                          "DOSSIER] [--json] [--csv SORTIE.csv]\n";
 
-// A spreadsheet cell: quoted when it holds the separator, a quote or a line end; a cell
-// that a spreadsheet would take for a formula (=, +, -, @, a tab or a carriage return
-// first) is written as text, behind an apostrophe. Control characters become blanks.
-std::string csv_field(const std::string& raw) {
-    std::string v;
-    for (unsigned char ch : raw)
-        v += ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch);
-    const bool formula =
-        !raw.empty() && std::string_view("=+-@\t\r").find(raw[0]) != std::string_view::npos;
-    if (formula) v = "'" + v;
-    if (!formula && v.find_first_of(";\"") == std::string::npos) return v;
-    std::string q = "\"";
-    for (char c : v)
-        q += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return q + "\"";
-}
-
 // One line of a text report: control characters become blanks.
 std::string one_line(const std::string& raw) {
     std::string v;
     for (unsigned char ch : raw)
         v += ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch);
     return v;
-}
-
-// One row per file; the separator is the semicolon that French spreadsheets expect, and
-// the byte-order mark tells them the text is UTF-8. The mark's rule is in its header.
-std::string marks_csv(const std::vector<graded_file>& files) {
-    std::ostringstream out;
-    out << "\xEF\xBB\xBF"
-        << "fichier;élève;réussi;note (attentes remplies jusqu'à la première erreur, sans les "
-           "attentes du départ au repos);sur;attentes remplies;attentes;première erreur;"
-           "cause\r\n";
-    for (const graded_file& g : files) {
-        out << csv_field(g.file.string()) << ';' << csv_field(g.pupil) << ';';
-        if (!g.readable) {
-            out << "non;0;;;;" << csv_field(g.error) << ";\r\n";
-            continue;
-        }
-        const expectation_result* first = g.outcome.first_problem();
-        out << (g.outcome.passed() ? "oui" : "non") << ';' << g.outcome.mark.score << ';'
-            << g.outcome.mark.out_of << ';' << g.outcome.met << ';' << g.outcome.total << ';'
-            << csv_field(first ? first->message : std::string()) << ';'
-            << csv_field(first ? first->explanation : std::string()) << "\r\n";
-    }
-    return out.str();
 }
 
 void json_copy(json_writer& j, const graded_file& g) {
@@ -190,8 +150,7 @@ int grade(const cli_context& ctx) {
         json_writer j(std::cout);
         j.begin_object();
         j.value("scenario", scenario_file->string());
-        j.value("mark", "attentes remplies jusqu'à la première erreur, sans les attentes du "
-                        "départ au repos");
+        j.value("mark", mark_rule);
         j.begin_array("copies");
         for (const graded_file& g : graded)
             json_copy(j, g);
@@ -199,7 +158,7 @@ int grade(const cli_context& ctx) {
         j.end_object();
     }
     if (csv) {
-        const std::string data = marks_csv(graded);
+        const std::string data = class_marks_csv(graded);
         try {
             write_file_atomic(
                 *csv, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()));

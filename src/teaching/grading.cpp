@@ -9,6 +9,7 @@
 #include "simulator/equipotentials.h"
 
 #include <algorithm>
+#include <sstream>
 #include <system_error>
 
 namespace pelor {
@@ -27,6 +28,23 @@ std::string printable(std::string_view text) {
     for (unsigned char ch : text)
         out += ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch);
     return trim(out);
+}
+
+// A spreadsheet cell: quoted when it holds the separator or a quote; a cell that a
+// spreadsheet would take for a formula (=, +, -, @, a tab or a carriage return first) is
+// written as text, behind an apostrophe. Control characters become blanks.
+std::string csv_field(const std::string& raw) {
+    std::string v;
+    for (unsigned char ch : raw)
+        v += ch < 0x20 || ch == 0x7F ? ' ' : static_cast<char>(ch);
+    const bool formula =
+        !raw.empty() && std::string_view("=+-@\t\r").find(raw[0]) != std::string_view::npos;
+    if (formula) v = "'" + v;
+    if (!formula && v.find_first_of(";\"") == std::string::npos) return v;
+    std::string q = "\"";
+    for (char c : v)
+        q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
 }
 
 bool schematic_extension(const fs::path& p) {
@@ -56,6 +74,29 @@ std::vector<fs::path> schematic_files(const std::vector<fs::path>& inputs) {
         out.insert(out.end(), found.begin(), found.end());
     }
     return out;
+}
+
+const char* const mark_rule =
+    "attentes remplies jusqu'à la première erreur, sans les attentes du départ au repos";
+
+std::string class_marks_csv(const std::vector<graded_file>& files) {
+    std::ostringstream out;
+    out << "\xEF\xBB\xBF"
+        << "fichier;élève;réussi;note (" << mark_rule
+        << ");sur;attentes remplies;attentes;première erreur;cause\r\n";
+    for (const graded_file& g : files) {
+        out << csv_field(g.file.string()) << ';' << csv_field(g.pupil) << ';';
+        if (!g.readable) {
+            out << "non;0;;;;" << csv_field(g.error) << ";\r\n";
+            continue;
+        }
+        const expectation_result* first = g.outcome.first_problem();
+        out << (g.outcome.passed() ? "oui" : "non") << ';' << g.outcome.mark.score << ';'
+            << g.outcome.mark.out_of << ';' << g.outcome.met << ';' << g.outcome.total << ';'
+            << csv_field(first ? first->message : std::string()) << ';'
+            << csv_field(first ? first->explanation : std::string()) << "\r\n";
+    }
+    return out.str();
 }
 
 pupil_copy read_copy(const fs::path& file, const std::vector<symbol_definition>& library,

@@ -37,6 +37,14 @@ struct graded_file {
 std::vector<std::filesystem::path>
 schematic_files(const std::vector<std::filesystem::path>& inputs);
 
+// The mark's rule in words, for the reports (the spreadsheet's header, the JSON).
+extern const char* const mark_rule;
+
+// The marks of a class for a spreadsheet: one row per file (the unreadable ones "non", with
+// the reason), semicolons as French spreadsheets expect, UTF-8 behind a byte-order mark. No
+// cell can run as a formula: one that begins like one (=, +, -, @) is written as text.
+std::string class_marks_csv(const std::vector<graded_file>& files);
+
 // Reads one schematic (with the custom symbols beside it) and runs the scenario on it.
 graded_file grade_file(const std::filesystem::path& file, const std::vector<scenario_step>& steps,
                        const std::vector<symbol_definition>& library,

@@ -108,33 +108,45 @@ int scenario_runner::state_at(const grid_place& p) const {
     return sim_->state_of(s_.cell_grid[p.folio][p.column][p.row].instance);
 }
 
-std::vector<grid_place> scenario_runner::cells_named(const std::string& key) const {
+std::vector<grid_place> cells_with_name(const schematic& s, const std::string& key) {
     std::vector<grid_place> out;
     for (int f = 0; f < folio_count; ++f)
         for (int c = 0; c < grid_columns; ++c)
             for (int r = 0; r < grid_rows; ++r) {
-                const cell& x = s_.cell_grid[f][c][r];
+                const cell& x = s.cell_grid[f][c][r];
                 if (x.symbol < 0 || x.instance <= 0) continue;
                 if (name_key(trim(x.functional_name)) == key) out.push_back({f, c, r});
             }
     return out;
 }
 
-std::optional<grid_place> scenario_runner::target_of(const scenario_step& step) const {
+std::optional<grid_place> step_target(const schematic& s,
+                                      const std::vector<symbol_definition>& table,
+                                      const scenario_step& step) {
     const component_target t = parse_target(step, 1);
     const bool pressure = step.verb() == "pressure";
     auto accept = [&](const grid_place& p) {
-        const symbol_definition* d = symbol_at(p);
-        return d && (pressure ? d->sensor_kind() >= 4 : operator_kind(*d));
+        const int sym = s.cell_grid[p.folio][p.column][p.row].symbol;
+        if (sym < 0 || sym >= static_cast<int>(table.size())) return false;
+        const symbol_definition& d = table[sym];
+        return pressure ? d.sensor_kind() >= 4 : operator_kind(d);
     };
     if (t.by_cell) {
         const grid_place p{t.folio, t.column, t.row};
-        if (s_.cell_grid[p.folio][p.column][p.row].symbol < 0) return std::nullopt;
+        if (s.cell_grid[p.folio][p.column][p.row].symbol < 0) return std::nullopt;
         return p;
     }
-    for (const grid_place& p : cells_named(t.name))
+    for (const grid_place& p : cells_with_name(s, t.name))
         if (accept(p)) return p;
     return std::nullopt;
+}
+
+std::vector<grid_place> scenario_runner::cells_named(const std::string& key) const {
+    return cells_with_name(s_, key);
+}
+
+std::optional<grid_place> scenario_runner::target_of(const scenario_step& step) const {
+    return step_target(s_, table_, step);
 }
 
 bool scenario_runner::perform(const scenario_step& st) {

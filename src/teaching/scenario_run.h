@@ -53,6 +53,14 @@ struct scenario_outcome {
     const expectation_result* first_problem() const;
 };
 
+// The cells of every component of a name (its name_key), in grid order.
+std::vector<grid_place> cells_with_name(const schematic& s, const std::string& key);
+// The cell a press, release, click or pressure step acts on: the first of its name that an
+// operator can work (a sensor for a pressure), or the cell it names.
+std::optional<grid_place> step_target(const schematic& s,
+                                      const std::vector<symbol_definition>& table,
+                                      const scenario_step& step);
+
 class scenario_runner {
   public:
     scenario_runner(schematic& s, const std::vector<symbol_definition>& table,

@@ -1,0 +1,137 @@
+// The expected behaviour written from the teacher's run of a solution: the steps as the
+// teacher made them, what they changed, and a scenario that the solution passes.
+
+#include "teaching/behaviour_recorder.h"
+#include "teaching/class_fixture.h"
+#include "teaching/grading.h"
+
+#include <gtest/gtest.h>
+
+namespace pelor::test {
+namespace {
+
+using namespace classroom;
+
+// A teacher at the mouse: each action on a cell, then the states settle.
+struct teacher {
+    library_circuit& c;
+    behaviour_recorder rec;
+    explicit teacher(library_circuit& circuit)
+        : c(circuit), rec(circuit.tables(), circuit.symbols(), circuit.sim()) {
+        c.start();
+        rec.start();
+        rec.settled(c.events());
+    }
+    void act(const part& p, bool press, bool right = false) {
+        c.sim().operator_action_at(p.folio, p.column, p.row, press ? 1 : 0, right ? 2 : 1);
+        rec.operated({p.folio, p.column, p.row}, press, right);
+        rec.settled(c.events());
+    }
+    void click(const part& p) {
+        act(p, true);
+        act(p, false);
+    }
+    void second() {
+        c.sim().tick();
+        rec.ticked();
+        rec.settled(c.events());
+    }
+};
+
+part named(library_circuit& c, const char* name, int mode) {
+    for (int f = 0; f < folio_count; ++f)
+        for (int col = 0; col < grid_columns; ++col)
+            for (int r = 0; r < grid_rows; ++r) {
+                const cell& x = c.tables().at(f, col, r);
+                if (x.symbol >= 0 && x.functional_name == name &&
+                    (mode < 0 || c.symbols()[x.symbol].behaviour_mode == mode))
+                    return {x.instance, f, col, r};
+            }
+    throw std::logic_error(name);
+}
+
+TEST(BehaviourRecorder, TheTeachersRunOfTheSolutionBecomesItsScenario) {
+    library_circuit c;
+    draw_ex04(c, start_stop{});
+    teacher t(c);
+    const part s1 = named(c, "S1", 0), s2 = named(c, "S2", 0);
+    t.click(s2);
+    t.second();
+    t.second();
+    t.act(s1, true);
+    t.act(s1, false);
+    EXPECT_EQ(t.rec.text(), "expect M1 stopped\n"
+                            "expect KM1 off\n"
+                            "expect H1 off\n"
+                            "click S2\n"
+                            "expect M1 forward\n"
+                            "expect KM1 on\n"
+                            "expect H1 on\n"
+                            "tick 2\n"
+                            "click S1\n"
+                            "expect M1 stopped\n"
+                            "expect KM1 off\n"
+                            "expect H1 off\n");
+
+    // The solution passes what was written from it; a copy that never holds does not.
+    const auto steps = parse_scenario(t.rec.text());
+    {
+        library_circuit again;
+        draw_ex04(again, start_stop{});
+        number_equipotentials(again.tables(), again.symbols());
+        scenario_runner run(again.tables(), again.symbols(), shipped_messages());
+        EXPECT_TRUE(run.run(steps).passed());
+    }
+    {
+        library_circuit wrong;
+        start_stop s;
+        s.hold = start_stop::hold_kind::none;
+        draw_ex04(wrong, s);
+        number_equipotentials(wrong.tables(), wrong.symbols());
+        scenario_runner run(wrong.tables(), wrong.symbols(), shipped_messages());
+        EXPECT_FALSE(run.run(steps).passed());
+    }
+}
+
+TEST(BehaviourRecorder, APressThatChangesSomethingOnReleaseStaysAPress) {
+    // Without a holding contact, KM1 drops when S2 is released.
+    library_circuit c;
+    start_stop s;
+    s.hold = start_stop::hold_kind::none;
+    draw_ex04(c, s);
+    teacher t(c);
+    const part s2 = named(c, "S2", 0);
+    t.act(s2, true);
+    t.second(); // held for a second: nothing changes
+    t.act(s2, false);
+    const std::string text = t.rec.text();
+    EXPECT_NE(text.find("press S2\nexpect M1 forward\nexpect KM1 on\nexpect H1 on\ntick 1\n"
+                        "release S2\nexpect M1 stopped\nexpect KM1 off\nexpect H1 off\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(BehaviourRecorder, EventsAndUnnamedComponents) {
+    // No interlock: forward then reverse is a short circuit, recorded as expected.
+    library_circuit c;
+    reversing_control r;
+    r.interlocks = reversing_control::locks::none;
+    r.draw(c);
+    // A lamp without a name, lit from the supply: named by its cell.
+    const part q = named(c, "AL1", -1);
+    const part h = c.place(lib::lamp_230, 1, 12, 8, "");
+    c.wire(q, L1, h, c.point(h, "X1"));
+    c.wire(h, c.point(h, "X2"), q, N);
+    teacher t(c);
+    t.click(named(c, "S2", 0));
+    t.click(named(c, "S3", 0));
+    const std::string text = t.rec.text();
+    EXPECT_NE(text.find("expect @2,13,9 on\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("press S3\nexpect M1 stopped\nexpect KM2 on\nexpect short_circuit\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NO_THROW(parse_scenario(text));
+}
+
+} // namespace
+} // namespace pelor::test
