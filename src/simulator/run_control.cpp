@@ -215,11 +215,19 @@ void simulator::operator_action(double x, double y, int action, int button) {
     state_.last_button = button;
     restore_toggle_states();
 
-    if (!std::isfinite(x) || !std::isfinite(y)) return;
+    int folio = 0, column = 0, row = 0;
+    if (!operator_cell(x, y, folio, column, row)) return;
+    act_on_cell(folio, column, row, action, button);
+}
+
+bool operator_cell(double x, double y, int& folio, int& column, int& row) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
     const double gx = std::floor(x / 10), gy = std::floor(y / 10);
-    if (gx < -1 || gx > 47 || gy < 0 || gy >= grid_rows) return;
-    const int g = static_cast<int>(gx), row = static_cast<int>(gy);
-    int folio = 0, column = 0;
+    if (gx < -1 || gx > 47 || gy < 0 || gy >= grid_rows) return false;
+    const int g = static_cast<int>(gx);
+    row = static_cast<int>(gy);
+    folio = 0;
+    column = 0;
     if (g == -1) {
         folio = 0;
         column = 0;
@@ -235,7 +243,7 @@ void simulator::operator_action(double x, double y, int action, int button) {
         folio = 2;
         column = g - 32;
     }
-    act_on_cell(folio, column, row, action, button);
+    return true;
 }
 
 void simulator::operator_action_at(int folio, int column, int row, int action, int button) {

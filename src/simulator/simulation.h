@@ -32,6 +32,10 @@
 
 namespace pelor {
 
+// The cell an operator's press at world (x, y) acts on, as operator_action finds it (the
+// margins of a folio belong to its edge cells); false outside the folios.
+bool operator_cell(double x, double y, int& folio, int& column, int& row);
+
 class simulator {
   public:
     simulator(schematic& s, const std::vector<symbol_definition>& symbols,

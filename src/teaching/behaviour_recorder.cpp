@@ -122,6 +122,10 @@ void behaviour_recorder::flush_ticks() {
 }
 
 void behaviour_recorder::operated(const grid_place& at, bool press, bool right) {
+    // A click on a coil or a lamp does nothing in a simulation: no step either.
+    const int sym = s_.cell_grid[at.folio][at.column][at.row].symbol;
+    if (sym < 0 || sym >= static_cast<int>(table_.size()) || !operator_component(table_[sym]))
+        return;
     flush_ticks();
     const std::string step = step_name(at, press ? "press" : "release") + (right ? " right" : "");
     if (!press && press_line_ && lines_[*press_line_] == "press " + step) {

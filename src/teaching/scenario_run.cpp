@@ -37,14 +37,6 @@ bool motor_mode(int mode) {
            mode == 25 || mode == 26;
 }
 
-bool operator_kind(const symbol_definition& d) {
-    if (d.behaviour_mode == 11 || d.behaviour_mode == 13) return true;
-    if (d.behaviour_mode != 0) return false;
-    const int k = d.sub_kind;
-    return k == 3 || k == 4 || (k >= 5 && k <= 9) || k == 15 || k == 16 || k == 17 || k == 18 ||
-           k == 23;
-}
-
 } // namespace
 
 std::string scenario_runner::step_phrase(const scenario_step& st) const {
@@ -108,6 +100,14 @@ int scenario_runner::state_at(const grid_place& p) const {
     return sim_->state_of(s_.cell_grid[p.folio][p.column][p.row].instance);
 }
 
+bool operator_component(const symbol_definition& d) {
+    if (d.behaviour_mode == 11 || d.behaviour_mode == 13) return true;
+    if (d.behaviour_mode != 0) return false;
+    const int k = d.sub_kind;
+    return k == 3 || k == 4 || (k >= 5 && k <= 9) || k == 15 || k == 16 || k == 17 || k == 18 ||
+           k == 23;
+}
+
 std::vector<grid_place> cells_with_name(const schematic& s, const std::string& key) {
     std::vector<grid_place> out;
     for (int f = 0; f < folio_count; ++f)
@@ -129,7 +129,7 @@ std::optional<grid_place> step_target(const schematic& s,
         const int sym = s.cell_grid[p.folio][p.column][p.row].symbol;
         if (sym < 0 || sym >= static_cast<int>(table.size())) return false;
         const symbol_definition& d = table[sym];
-        return pressure ? d.sensor_kind() >= 4 : operator_kind(d);
+        return pressure ? d.sensor_kind() >= 4 : operator_component(d);
     };
     if (t.by_cell) {
         const grid_place p{t.folio, t.column, t.row};
@@ -337,6 +337,9 @@ expectation_result scenario_runner::judge(const scenario_step& e) {
             break;
         }
     }
+    // The component judged first among the places (a window shows its folio).
+    std::rotate(r.places.begin(), std::find(r.places.begin(), r.places.end(), principal),
+                std::find(r.places.begin(), r.places.end(), principal) + 1);
     // The name as the copy writes it ("km1"), the cell as the scenario does.
     const std::string shown =
         t.by_cell

@@ -53,6 +53,10 @@ struct scenario_outcome {
     const expectation_result* first_problem() const;
 };
 
+// Whether an operator works the component with the mouse (push buttons, switches,
+// selectors, detectors...).
+bool operator_component(const symbol_definition& d);
+
 // The cells of every component of a name (its name_key), in grid order.
 std::vector<grid_place> cells_with_name(const schematic& s, const std::string& key);
 // The cell a press, release, click or pressure step acts on: the first of its name that an

@@ -87,6 +87,8 @@ TEST(BlackBoxCircuit, TheSchematicSurvivesSavingWorkingCopiesAndTheCommandLine) 
     set_designation(p, "H07 RN-F");
     apply_propcable(s, p);
     compact_conductors(s);
+    // Numbered as the editor keeps it (the command line works them out from JSON).
+    number_equipotentials(s, k.c.symbols());
 
     temp_dir dir;
     fs::create_directories(dir / "a");

@@ -106,6 +106,12 @@ TEST(CheckWindows, ScenarioEditorSaysWhereTheMistakeIsAndTriesTheScenario) {
     EXPECT_EQ(results->item(1)->text().toStdString(),
               "Après « appui sur S2 » : H1 devrait être éteint, il est allumé. Il reste alimenté : "
               "le contact KM1 est fermé car KM1 est attiré.");
+
+    // A mistake typed afterwards: the verdicts of the earlier try go.
+    text->setPlainText(QStringLiteral("press S2\nexpect KM1 on\nexpect H1 of\n"));
+    try_it->click();
+    EXPECT_NE(verdict->text().toStdString().find("ligne 3"), std::string::npos);
+    EXPECT_EQ(results->count(), 0);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "common/file_lookup.h"
 #include "document/home_problems.h"
 #include "simulator/simulation.h"
+#include "teaching/behaviour_recorder.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
 #include "ui/document/ouvrirfichier.h"

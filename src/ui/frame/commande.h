@@ -37,6 +37,8 @@ class QToolButton;
 namespace pelor {
 
 class check_window;
+class class_grading_window;
+class behaviour_recorder;
 
 class simulator;
 class temperature_panel;
@@ -273,6 +275,18 @@ class Commande : public QMainWindow {
     void edit_expected_behaviour();
     void update_teaching_actions();
     scenario_outcome run_scenario_on_copy(const std::vector<scenario_step>& steps) const;
+    // The expected behaviour of the author's exercise: edited and not yet saved, else as
+    // saved beside the exercise; none when it is not written.
+    std::optional<std::string> author_scenario() const;
+    // The scenario editor, starting from `text` (the author's scenario when none).
+    void open_scenario_editor(std::optional<std::string> text);
+    // Author mode: "Noter une classe…" and "Enregistrer le comportement".
+    void grade_a_class();
+    void start_recording();
+    // Ends the recording; the scenario editor opens with what was written.
+    void finish_recording();
+    // The operator's press or release at world (x, y), for the recording.
+    void record_operation(double x, double y, bool press, Qt::MouseButton button);
     void mark_places(const std::vector<grid_place>& places);
     void paint_marked_places(QPainter& p);
     void build_simulation_panels();
@@ -353,6 +367,10 @@ class Commande : public QMainWindow {
     QAction* behaviour_action_ = nullptr;
     // The expected behaviour edited in author mode, not yet saved with the exercise.
     std::optional<std::string> pending_scenario_;
+    class_grading_window* class_window_ = nullptr;
+    QAction* grade_class_action_ = nullptr;
+    QAction* record_action_ = nullptr;
+    std::unique_ptr<behaviour_recorder> recorder_; // while the behaviour is recorded
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8

@@ -143,6 +143,7 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
         if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 &&
             (button == Qt::LeftButton || button == Qt::RightButton)) {
             sim_->operator_action(x, y, 1, button == Qt::LeftButton ? 1 : 2);
+            record_operation(x, y, true, button);
             after_simulation_step();
         }
         return;
@@ -266,6 +267,7 @@ void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
         if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 &&
             (button == Qt::LeftButton || button == Qt::RightButton)) {
             sim_->operator_action(x, y, 0, button == Qt::LeftButton ? 1 : 2);
+            record_operation(x, y, false, button);
             after_simulation_step();
         }
         return;

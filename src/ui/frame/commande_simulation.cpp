@@ -4,6 +4,7 @@
 #include "ui/frame/commande.h"
 
 #include "simulator/simulation.h"
+#include "teaching/behaviour_recorder.h"
 #include "ui/common/qt_text.h"
 #include "ui/common/sound_player.h"
 #include "ui/editor/canvas.h"
@@ -122,6 +123,7 @@ void Commande::enter_simulation() {
         connect(tick_timer_, &QTimer::timeout, this, [this] {
             if (!simulating()) return;
             sim_->tick();
+            if (recorder_) recorder_->ticked();
             after_simulation_step();
         });
         blink_timer_ = new QTimer(this);
@@ -169,6 +171,11 @@ void Commande::enter_simulation() {
 
 void Commande::leave_simulation() {
     if (!sim_) return;
+    // Leaving the simulation ends a recording of the expected behaviour.
+    if (recorder_) {
+        finish_recording();
+        return;
+    }
     tick_timer_->stop();
     blink_timer_->stop();
     fault_timer_->stop();
@@ -219,7 +226,8 @@ void Commande::after_simulation_step() {
             sound_playing_ = 0;
         }
     }
-    sim_->take_events();
+    const std::vector<sim_event> events = sim_->take_events();
+    if (recorder_) recorder_->settled(events);
     if (sim_->highlight().empty() && marked_places_.empty()) fault_timer_->stop();
     refresh_nomenclature(false);
     canvas_->picture()->update();

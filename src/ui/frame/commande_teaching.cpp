@@ -4,13 +4,20 @@
 #include "ui/frame/commande.h"
 
 #include "document/exercise_collection.h"
+#include "simulator/simulation.h"
+#include "teaching/behaviour_recorder.h"
+#include "teaching/grading.h"
 #include "teaching/wiring_check.h"
 #include "ui/common/qt_text.h"
 #include "ui/editor/canvas.h"
 #include "ui/frame/busy_guard.h"
 #include "ui/teaching/check_windows.h"
+#include "ui/teaching/class_grading.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
@@ -24,7 +31,9 @@ namespace pelor {
 
 namespace {
 constexpr int msg_menu = 730, msg_wiring = 703, msg_check_mine = 721, msg_behaviour = 722,
-              msg_no_scenario = 727, msg_scenario_error = 729;
+              msg_no_scenario = 727, msg_scenario_error = 729, msg_grade_class = 787,
+              msg_record = 788, msg_not_written_yet = 802, msg_recording = 804,
+              msg_copies_folder = 805, msg_marks_file = 806;
 
 // The exercise's scenario as written by the teacher; nullopt when there is none.
 std::optional<std::string> read_scenario_file(const std::filesystem::path& path) {
@@ -76,6 +85,20 @@ void Commande::build_teaching() {
     behaviour_action_ = m->addAction(qs(ctx_.messages.message(msg_behaviour)));
     behaviour_action_->setObjectName(QStringLiteral("comportement"));
     connect(behaviour_action_, &QAction::triggered, this, [this] { edit_expected_behaviour(); });
+    // The teacher's tools of author work: the expected behaviour recorded from a run of
+    // the solution, and a class's copies marked by it.
+    record_action_ = m->addAction(qs(ctx_.messages.message(msg_record)));
+    record_action_->setObjectName(QStringLiteral("enregistrercomportement"));
+    record_action_->setCheckable(true);
+    connect(record_action_, &QAction::toggled, this, [this](bool on) {
+        if (on)
+            start_recording();
+        else
+            finish_recording();
+    });
+    grade_class_action_ = m->addAction(qs(ctx_.messages.message(msg_grade_class)));
+    grade_class_action_->setObjectName(QStringLiteral("noterclasse"));
+    connect(grade_class_action_, &QAction::triggered, this, [this] { grade_a_class(); });
     connect(m, &QMenu::aboutToShow, this, [this] { update_teaching_actions(); });
     update_teaching_actions();
 }
@@ -90,6 +113,15 @@ void Commande::update_teaching_actions() {
     check_schematic_action_->setEnabled(pupil && !simulating());
     behaviour_action_->setVisible(author);
     behaviour_action_->setEnabled(author && !simulating());
+    record_action_->setVisible(author);
+    record_action_->setEnabled(author);
+    grade_class_action_->setVisible(author);
+    grade_class_action_->setEnabled(author && !simulating());
+}
+
+std::optional<std::string> Commande::author_scenario() const {
+    if (pending_scenario_) return pending_scenario_;
+    return read_scenario_file(exercise_scenario_path(course_directory(), exercise_number()));
 }
 
 scenario_outcome Commande::run_scenario_on_copy(const std::vector<scenario_step>& steps) const {
@@ -132,12 +164,12 @@ void Commande::check_my_schematic() {
 void Commande::edit_expected_behaviour() {
     update_teaching_actions();
     if (!behaviour_action_->isEnabled()) return;
-    std::string text;
-    if (pending_scenario_)
-        text = *pending_scenario_;
-    else if (auto on_disk =
-                 read_scenario_file(exercise_scenario_path(course_directory(), exercise_number())))
-        text = *on_disk;
+    open_scenario_editor(std::nullopt);
+}
+
+void Commande::open_scenario_editor(std::optional<std::string> start) {
+    const std::string saved = author_scenario().value_or(std::string());
+    const std::string text = start ? *start : saved;
     busy_guard busy(ctx_.state.busy);
     scenario_editor editor(
         ctx_.messages, qs(text),
@@ -145,8 +177,97 @@ void Commande::edit_expected_behaviour() {
         this);
     if (editor.exec() != QDialog::Accepted) return;
     const std::string edited = editor.text().toStdString();
-    if (edited == text) return;
+    if (edited == saved) return;
     pending_scenario_ = edited;
+}
+
+void Commande::start_recording() {
+    update_teaching_actions();
+    if (!record_action_->isVisible() || recorder_) return;
+    if (!simulating()) enter_simulation();
+    if (!simulating()) {
+        const QSignalBlocker block(record_action_);
+        record_action_->setChecked(false);
+        return;
+    }
+    recorder_ = std::make_unique<behaviour_recorder>(doc_, lib_.table, *sim_);
+    recorder_->start();
+    recorder_->settled({});
+    status_->setText(qs(ctx_.messages.message(msg_recording)));
+}
+
+void Commande::record_operation(double x, double y, bool press, Qt::MouseButton button) {
+    int f = 0, c = 0, r = 0;
+    if (!recorder_ || !operator_cell(x, y, f, c, r)) return;
+    recorder_->operated({f, c, r}, press, button == Qt::RightButton);
+}
+
+void Commande::finish_recording() {
+    if (!recorder_) return;
+    const std::string text = recorder_->text();
+    recorder_.reset();
+    {
+        const QSignalBlocker block(record_action_);
+        record_action_->setChecked(false);
+    }
+    status_->clear();
+    if (simulating()) leave_simulation();
+    // The editor opens once the simulation has been left, with what was recorded.
+    QTimer::singleShot(0, this, [this, text] {
+        if (isVisible()) open_scenario_editor(text);
+    });
+}
+
+void Commande::grade_a_class() {
+    update_teaching_actions();
+    if (!grade_class_action_->isEnabled()) return;
+    const auto text = author_scenario();
+    if (!text) {
+        ctx_.prompt.inform(ctx_.messages.message(msg_not_written_yet), prompt_icon::information,
+                           application_title);
+        return;
+    }
+    std::vector<scenario_step> steps;
+    try {
+        steps = parse_scenario(*text);
+    } catch (const scenario_error& e) {
+        ctx_.prompt.inform(fill_message(ctx_.messages.message(msg_scenario_error), {e.what()}),
+                           prompt_icon::critical, application_title);
+        return;
+    }
+    if (!class_window_) {
+        class_grading_window::hooks h;
+        h.choose_folder = [this] {
+            return QFileDialog::getExistingDirectory(
+                this, qs(ctx_.messages.message(msg_copies_folder)), qpath(course_directory()));
+        };
+        h.csv_file_name = [this] {
+            return QFileDialog::getSaveFileName(this, qs(ctx_.messages.message(msg_marks_file)),
+                                                QString(), QStringLiteral("CSV (*.csv)"));
+        };
+        class_window_ = new class_grading_window(ctx_.messages, ctx_.prompt, h, this);
+        place_beside_canvas(class_window_, this);
+        class_window_->resize(std::min(900, width() - 40), class_window_->height());
+        connect(class_window_, &class_grading_window::copy_chosen, this,
+                [this](const std::filesystem::path& file, const std::vector<grid_place>& places) {
+                    if (simulating()) leave_simulation();
+                    if (!open_schematic_file(file)) return;
+                    // Framed once the opened schematic is laid out in the canvas.
+                    QTimer::singleShot(0, this, [this, places] { mark_places(places); });
+                });
+    }
+    // Each grading takes the behaviour as it is written now.
+    class_window_->set_grader([this, steps](const std::filesystem::path& folder) {
+        std::vector<graded_file> out;
+        busy_guard busy(ctx_.state.busy);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        for (const auto& f : schematic_files({folder}))
+            out.push_back(grade_file(f, steps, lib_.table, ctx_.messages));
+        QApplication::restoreOverrideCursor();
+        return out;
+    });
+    class_window_->show();
+    class_window_->raise();
 }
 
 void Commande::show_wiring_check() {
@@ -168,13 +289,15 @@ void Commande::show_wiring_check() {
 void Commande::mark_places(const std::vector<grid_place>& places) {
     marked_places_ = places;
     if (!places.empty()) {
-        // The first place is brought into view when it is not.
-        const grid_place& p = places.front();
-        const world_point at = cell_to_world({p.folio, p.column, p.row});
+        // The folio of the first place is brought into view when any of its places is not.
+        const int folio = places.front().folio;
         const canvas_view& view = canvas_->picture()->view();
-        if (at.x < view.left() || at.x > view.left() + view.width() || at.y < view.top() ||
-            at.y > view.top() + view.height())
-            canvas_->go_to_folio(p.folio);
+        const bool hidden = std::any_of(places.begin(), places.end(), [&](const grid_place& p) {
+            const world_point at = cell_to_world({p.folio, p.column, p.row});
+            return p.folio == folio && (at.x < view.left() || at.x > view.left() + view.width() ||
+                                        at.y < view.top() || at.y > view.top() + view.height());
+        });
+        if (hidden) canvas_->go_to_folio(folio);
         fault_flash_on_ = true;
         fault_timer_->start();
     } else if (!simulating() || sim_->highlight().empty()) {

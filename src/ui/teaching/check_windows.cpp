@@ -179,12 +179,15 @@ std::optional<std::vector<scenario_step>> scenario_editor::checked_steps() {
         if (std::none_of(steps.begin(), steps.end(),
                          [](const scenario_step& s) { return s.verb() == "expect"; })) {
             verdict_->setText(text_of(messages_, msg_no_expect));
+            results_->clear();
             return std::nullopt;
         }
         verdict_->clear();
         return steps;
     } catch (const scenario_error& e) {
         verdict_->setText(qs(fill_message(messages_.message(msg_mistake), {e.what()})));
+        // The verdicts of an earlier try are not those of this text.
+        results_->clear();
         // The cursor goes to the line at fault.
         const QTextBlock block = edit_->document()->findBlockByNumber(e.line() - 1);
         if (block.isValid()) {
