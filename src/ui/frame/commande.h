@@ -371,6 +371,7 @@ class Commande : public QMainWindow {
     QAction* grade_class_action_ = nullptr;
     QAction* record_action_ = nullptr;
     std::unique_ptr<behaviour_recorder> recorder_; // while the behaviour is recorded
+    QLabel* recording_label_ = nullptr;            // says so in the status bar
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8

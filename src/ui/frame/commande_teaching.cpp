@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <algorithm>
@@ -33,7 +34,7 @@ namespace {
 constexpr int msg_menu = 730, msg_wiring = 703, msg_check_mine = 721, msg_behaviour = 722,
               msg_no_scenario = 727, msg_scenario_error = 729, msg_grade_class = 787,
               msg_record = 788, msg_not_written_yet = 802, msg_recording = 804,
-              msg_copies_folder = 805, msg_marks_file = 806;
+              msg_recording_short = 807, msg_copies_folder = 805, msg_marks_file = 806;
 
 // The exercise's scenario as written by the teacher; nullopt when there is none.
 std::optional<std::string> read_scenario_file(const std::filesystem::path& path) {
@@ -48,9 +49,10 @@ std::optional<std::string> read_scenario_file(const std::filesystem::path& path)
 }
 // A check window opens at the lower right of the main window, over the palette's side,
 // leaving the top left of the canvas (where schematics start) in view.
-void place_beside_canvas(QWidget* window, const QWidget* main) {
+void place_beside_canvas(QWidget* window, const QWidget* main, QSize wanted = QSize(560, 360)) {
     const QRect frame = main->geometry();
-    const QSize size(std::min(560, frame.width() / 2), std::min(360, frame.height() / 2));
+    const QSize size(std::min(wanted.width(), frame.width() / 2 + frame.width() / 4),
+                     std::min(wanted.height(), frame.height() / 2 + frame.height() / 8));
     window->resize(size);
     window->move(frame.right() - size.width() - 16, frame.bottom() - size.height() - 48);
 }
@@ -96,6 +98,12 @@ void Commande::build_teaching() {
         else
             finish_recording();
     });
+    recording_label_ = new QLabel(qs(ctx_.messages.message(msg_recording_short)), this);
+    recording_label_->setObjectName(QStringLiteral("Etiquette2"));
+    recording_label_->setToolTip(qs(ctx_.messages.message(msg_recording)));
+    recording_label_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
+    recording_label_->hide();
+    statusBar()->addPermanentWidget(recording_label_);
     grade_class_action_ = m->addAction(qs(ctx_.messages.message(msg_grade_class)));
     grade_class_action_->setObjectName(QStringLiteral("noterclasse"));
     connect(grade_class_action_, &QAction::triggered, this, [this] { grade_a_class(); });
@@ -194,6 +202,7 @@ void Commande::start_recording() {
     recorder_->start();
     recorder_->settled({});
     status_->setText(qs(ctx_.messages.message(msg_recording)));
+    recording_label_->show();
 }
 
 void Commande::record_operation(double x, double y, bool press, Qt::MouseButton button) {
@@ -211,6 +220,7 @@ void Commande::finish_recording() {
         record_action_->setChecked(false);
     }
     status_->clear();
+    recording_label_->hide();
     if (simulating()) leave_simulation();
     // The editor opens once the simulation has been left, with what was recorded.
     QTimer::singleShot(0, this, [this, text] {
@@ -246,8 +256,7 @@ void Commande::grade_a_class() {
                                                 QString(), QStringLiteral("CSV (*.csv)"));
         };
         class_window_ = new class_grading_window(ctx_.messages, ctx_.prompt, h, this);
-        place_beside_canvas(class_window_, this);
-        class_window_->resize(std::min(900, width() - 40), class_window_->height());
+        place_beside_canvas(class_window_, this, QSize(900, 520));
         connect(class_window_, &class_grading_window::copy_chosen, this,
                 [this](const std::filesystem::path& file, const std::vector<grid_place>& places) {
                     if (simulating()) leave_simulation();
