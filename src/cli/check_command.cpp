@@ -104,7 +104,6 @@ int check(const cli_context& ctx) {
         }
         j.end_array();
         j.end_object();
-        std::cout << "\n";
     } else if (findings.empty()) {
         std::cout << messages.message(message_all_good) << "\n";
     } else {

@@ -12,7 +12,6 @@ namespace {
 // Messages of the verdicts.
 constexpr int msg_after = 670;               // Après « %1 »
 constexpr int msg_at_start = 671;            // Au départ
-constexpr int msg_should_be = 672;           // %1 : %2 devrait être %3, il est %4.
 constexpr int msg_missing = 673;             // %1 : %2 n'existe pas dans le schéma.
 constexpr int msg_not_done = 674;            // « %1 » n'a pas pu être fait : %2 n'existe pas ...
 constexpr int msg_no_short = 675;            // %1 : un court-circuit était attendu, ...
@@ -27,9 +26,8 @@ constexpr int step_press = 712, step_release = 713, step_click = 714, step_press
               step_release_right = 719, step_click_right = 720;
 // Expectations met.
 constexpr int msg_is = 709, msg_reported = 710, msg_nothing = 711;
-constexpr int word_pulled_in = 678, word_released = 679, word_lit = 680, word_dark = 681,
-              word_running = 682, word_stopped = 683, word_operated = 684, word_forward = 685,
-              word_reverse = 686, word_state = 687, word_short = 688;
+constexpr int word_stopped = 683, word_forward = 685, word_reverse = 686, word_state = 687,
+              word_short = 688;
 constexpr int first_fault_message = 277; // fault n is message 277 + n
 
 bool motor_mode(int mode) {
