@@ -11,6 +11,7 @@ namespace pelor::test {
 namespace {
 
 using namespace classroom;
+namespace fs = std::filesystem;
 
 // A teacher at the mouse: each action on a cell, then the states settle.
 struct teacher {
@@ -131,6 +132,33 @@ TEST(BehaviourRecorder, EventsAndUnnamedComponents) {
               std::string::npos)
         << text;
     EXPECT_NO_THROW(parse_scenario(text));
+}
+
+// The thermostat's solution: a temperature set on the panel is a step of its own.
+TEST(BehaviourRecorder, SensorSettingsAreSteps) {
+    const pupil_copy k = read_copy(fs::path(PELOR_SOURCE_DIR) / "data" / "courses" / "Initiation" /
+                                       "exercices" / "09-chauffage-thermostat" / "solution.json",
+                                   shipped_symbols(), shipped_messages());
+    ASSERT_EQ(k.problem, "");
+    schematic s = k.s;
+    scripted_prompt prompt;
+    simulator sim(s, k.table, shipped_messages(), prompt);
+    sim.enter();
+    behaviour_recorder rec(s, k.table, sim);
+    rec.start();
+    rec.settled(sim.take_events());
+    for (int t : {25, 26, 15}) {
+        sim.set_temperature(1, t);
+        rec.settled(sim.take_events());
+    }
+    const std::string text = rec.text();
+    EXPECT_NE(text.find("temperature 1 25\nexpect KM1 off\nexpect E1 off\ntemperature 1 26\n"
+                        "temperature 1 15\nexpect KM1 on\nexpect E1 on\n"),
+              std::string::npos)
+        << text;
+    schematic again = k.s;
+    scenario_runner run(again, k.table, shipped_messages());
+    EXPECT_TRUE(run.run(parse_scenario(text)).passed()) << text;
 }
 
 } // namespace
