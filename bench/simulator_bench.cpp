@@ -4,6 +4,8 @@
 #include "common/message_table.h"
 #include "common/user_prompt.h"
 #include "document/schematic.h"
+#include "editor/route_planner.h"
+#include "editor/routing.h"
 #include "simulator/equipotentials.h"
 #include "simulator/simulation.h"
 #include "symbols/symbol_file.h"
@@ -152,5 +154,26 @@ void BM_NumberEquipotentials(benchmark::State& state) {
         benchmark::DoNotOptimize(number_equipotentials(*p.s, p.symbols));
 }
 BENCHMARK(BM_NumberEquipotentials)->Unit(benchmark::kMicrosecond);
+
+// Routing every conductor of the plant, one after the other, each round the components
+// and clear of the other equipotentials already drawn: the time is per conductor.
+void BM_RouteConductor(benchmark::State& state) {
+    plant p;
+    schematic routed = *p.s;
+    for (auto _ : state) {
+        state.PauseTiming();
+        routed = *p.s;
+        state.ResumeTiming();
+        for (int k = 1; k <= routed.conductor_count; ++k)
+            reroute(routed, k);
+    }
+    state.SetItemsProcessed(state.iterations() * p.s->conductor_count);
+    int clean = 0;
+    for (int k = 1; k <= routed.conductor_count; ++k)
+        clean += route_faults(routed, k).empty() ? 1 : 0;
+    state.counters["conductors"] = routed.conductor_count;
+    state.counters["clean"] = clean;
+}
+BENCHMARK(BM_RouteConductor)->Unit(benchmark::kMillisecond);
 
 } // namespace

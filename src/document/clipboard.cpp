@@ -297,6 +297,8 @@ paste_result paste_clipboard(schematic& s, const symbol_list& symbols,
     }
     for (auto& w : s.conductor_table)
         w.colour = 0;
+    // What was pasted may stand on conductors already there.
+    reroute_across_components(s);
 
     // Texts and frames at the same offset, both kept inside the folio: the block's edges are
     // rounded to whole cells, so an item may land partly off the folio otherwise.

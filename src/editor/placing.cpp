@@ -148,8 +148,12 @@ place_result place_armed(schematic& s, const symbol_list& symbols, armed_compone
             c.functional_name = n.name;
         }
     }
-    // A carried component's conductors follow it to its new cell.
-    if (armed.carried()) reroute_instances(s, {armed.instance});
+    // A carried component's conductors follow it to its new cell; a conductor the component
+    // now stands on goes round it.
+    if (armed.carried())
+        reroute_instances(s, {armed.instance});
+    else
+        reroute_across_components(s);
     armed = armed_component{};
     return r;
 }

@@ -1,6 +1,7 @@
 #include "editor/routing.h"
 
 #include "editor/nets.h"
+#include "editor/route_planner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -401,15 +402,19 @@ void store_route(conductor& w, const route_vertices& v, int start_folio, int end
 
 } // namespace
 
-bool reroute(schematic& s, int k) {
+bool reroute(schematic& s, int k, bool* clean) {
     if (k < 1 || k > max_conductor) return false;
     conductor& w = s.conductor_table[k];
     const auto a = find_instance(s, static_cast<int>(w.start_instance));
     const auto b = find_instance(s, static_cast<int>(w.end_instance));
     if (!a || !b) return false;
-    const route_vertices v = route_conductor(s, {*a, static_cast<int>(w.start_point)},
-                                             {*b, static_cast<int>(w.end_point)});
-    store_route(w, v, a->folio, b->folio);
+    const route_end start{*a, static_cast<int>(w.start_point)};
+    const route_end end{*b, static_cast<int>(w.end_point)};
+    // A hand-placed route keeps its inner vertices: only its ends follow the components.
+    const route_plan plan = hand_placed(w) ? route_plan{route_conductor(s, start, end), true}
+                                           : plan_route(s, start, end, k);
+    if (clean) *clean = plan.clean;
+    store_route(w, plan.vertices, a->folio, b->folio);
     return true;
 }
 
@@ -423,6 +428,21 @@ void reroute_instances(schematic& s, const std::vector<int>& instances) {
         if (w.start_instance == 0 || w.end_instance == 0) continue;
         if (touches(w.start_instance) || touches(w.end_instance)) reroute(s, k);
     }
+    // The components in their new places may now stand on other conductors' routes.
+    reroute_across_components(s);
+}
+
+int reroute_across_components(schematic& s) {
+    int rerouted = 0;
+    const route_obstacles squares(s);
+    for (int k = 1; k <= std::clamp(s.conductor_count, 0, max_conductor); ++k) {
+        const conductor& w = s.conductor_table[k];
+        if (w.start_instance == 0 || w.end_instance == 0 || hand_placed(w)) continue;
+        if (static_cast<int>(w.start_folio) != static_cast<int>(w.end_folio)) continue;
+        if (cells_crossed(s, squares, k).empty()) continue;
+        if (reroute(s, k)) ++rerouted;
+    }
+    return rerouted;
 }
 
 std::optional<conductor_drawing> start_conductor(schematic& s, const connection_hit& at) {

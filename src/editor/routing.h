@@ -27,7 +27,10 @@ struct route_end {
 
 using route_vertices = std::array<world_point, 6>;
 
-// The automatic route between two connection points, in world units.
+// The route the placing rules give between two connection points, in world units: the
+// stubs, then a corner or a corridor chosen by the cells it tests. The conductors the
+// editor routes take the planner's route (route_planner.h), which goes round components
+// and other equipotentials, and fall back on this one when none does.
 route_vertices route_conductor(const schematic& s, const route_end& start, const route_end& end);
 
 // The stub length of a position in world units (0 outside 1..16).
@@ -36,9 +39,16 @@ double stub_length(int position);
 // Routes conductor row k again between its stored ends, found by their instances; a
 // hand-placed conductor only has its end points and folios updated. Returns false when an
 // end's component is not on the grid (the row is left as it was).
-bool reroute(schematic& s, int k);
-// Reroutes every conductor with an end on one of the instances.
+// `clean` (when given) tells whether the route avoids every component and every conductor
+// of another equipotential.
+bool reroute(schematic& s, int k, bool* clean = nullptr);
+// Reroutes every conductor with an end on one of the instances, then those that the
+// components now cross (reroute_across_components).
 void reroute_instances(schematic& s, const std::vector<int>& instances);
+// Routes again every automatic conductor whose drawing crosses a component (one placed,
+// moved or pasted across it); hand-placed conductors are left as they are. Returns how
+// many were routed again.
+int reroute_across_components(schematic& s);
 
 // Drawing a conductor.
 struct conductor_drawing {

@@ -1,6 +1,7 @@
 // Automatic routing, drawing and editing conductors, junction dots and rotation.
 #include "editor/placing.h"
 #include "editor/rotation.h"
+#include "editor/route_planner.h"
 #include "editor/routing.h"
 #include "editor/selection.h"
 #include "symbols/symbol_file.h"
@@ -428,7 +429,9 @@ TEST_F(WiringRules, DrawingStoresTheRouteAndNumbersTheNet) {
     EXPECT_EQ(w.start_instance, s.at(0, 2, 2).instance);
     EXPECT_EQ(w.start_point, 2);
     EXPECT_EQ(w.end_point, 1);
-    EXPECT_FLOAT_EQ(w.vertices[4], 60.5);
+    // Facing points on one row: a straight line.
+    for (int i = 0; i < 6; ++i)
+        EXPECT_FLOAT_EQ(w.vertices[2 * i + 1], 24) << i;
     // Two more conductors on the same point of B share its equipotential; another net
     // has its own number.
     connect(b, 1, c, 1);
@@ -515,7 +518,8 @@ TEST_F(WiringRules, BadConductorClicksLeaveTheTableConsistent) {
 TEST_F(WiringRules, HandPlacedVertices) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 5});
     connect(a, 2, b, 1);
-    const auto g = grab_vertex(s, 60.3, 24.2); // the bend at (60.5, 24)
+    // Out of A to the right, down along the cells' edge at x = 30, across to B.
+    const auto g = grab_vertex(s, 30.3, 53.8); // the bend at (30, 54)
     ASSERT_TRUE(g.has_value());
     EXPECT_EQ(g->row, 1);
     EXPECT_FALSE(grab_vertex(s, 45, 45));
@@ -554,14 +558,14 @@ TEST_F(WiringRules, HandPlacedVertices) {
     ASSERT_EQ(move_selection(s, symbols, sel, 0, 1, 1, false).status, move_status::done);
     after = stored(1);
     EXPECT_FLOAT_EQ(after[0].x, -(28 + 160));
-    EXPECT_FLOAT_EQ(after[2].x, 45 + 160);
-    EXPECT_FLOAT_EQ(after[2].y, 40);
+    EXPECT_FLOAT_EQ(after[g->vertex].x, 45 + 160);
+    EXPECT_FLOAT_EQ(after[g->vertex].y, 40);
     EXPECT_FLOAT_EQ(after[5].x, 72 + 160);
 
     // "Tracé auto" routes it again.
     EXPECT_TRUE(trace_auto(s, 1));
     EXPECT_FALSE(hand_placed(s.conductor_table[1]));
-    const route_vertices v = route_conductor(s, {{1, 2, 3}, 2}, {{1, 7, 7}, 1});
+    const route_vertices v = plan_route(s, {{1, 2, 3}, 2}, {{1, 7, 7}, 1}, 1).vertices;
     after = stored(1);
     for (int i = 0; i < 6; ++i) {
         EXPECT_FLOAT_EQ(after[i].x, static_cast<float>(v[i].x));
@@ -593,10 +597,10 @@ TEST_F(WiringRules, SelectingAConductorWithTheMouse) {
 TEST_F(WiringRules, JunctionDotWhereTwoConductorsOfOneNetDivide) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2}), c = place(2, {0, 6, 5});
     connect(a, 2, b, 1); // along y = 24
-    connect(a, 2, c, 1); // along y = 24, then down at x = 60.5
+    connect(a, 2, c, 1); // along y = 24, then down at x = 30
     const std::vector<world_point> dots = junction_dots(s);
     ASSERT_EQ(dots.size(), 1u);
-    EXPECT_NEAR(dots[0].x, 60.5, 1e-4);
+    EXPECT_NEAR(dots[0].x, 30, 1e-4);
     EXPECT_NEAR(dots[0].y, 24, 1e-4);
     // Another net crossing them gets no dot.
     s.conductor_table[2].equipotential = 99;
