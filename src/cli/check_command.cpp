@@ -44,6 +44,10 @@ const char* kind_name(wiring_finding::kind k) {
         return "motor_missing_phase";
     case K::wrong_voltage:
         return "wrong_voltage";
+    case K::conductor_across_component:
+        return "conductor_across_component";
+    case K::conductors_overlap:
+        return "conductors_overlap";
     }
     return "";
 }

@@ -1,4 +1,5 @@
-// trazel-cli dump SOURCE / convert SOURCE OUT: schematic files without the window. A source
+// trazel-cli dump SOURCE / convert SOURCE OUT / route SOURCE OUT: schematic files without
+// the window. A source
 // is a file (.sch, .exo, .json) or "COURSE_DIR --exercise N"; OUT is written by its
 // extension (.json as the text dump prints, else the binary family).
 
@@ -8,6 +9,8 @@
 #include "document/custom_symbols.h"
 #include "document/schematic_file.h"
 #include "document/schematic_json.h"
+#include "editor/route_planner.h"
+#include "editor/routing.h"
 #include "symbols/library.h"
 
 #include <iostream>
@@ -63,6 +66,18 @@ int dump(const cli_context& ctx) {
     return 0;
 }
 
+// Writes a schematic to OUT by its extension.
+void write_out(const fs::path& out, opened_schematic& o) {
+    if (is_json_file(out)) {
+        const std::string text = schematic_json(o.s, &o.lib.table);
+        write_file_atomic(out, bytes(text.begin(), text.end()));
+        return;
+    }
+    // As "Enregistrer sous": the custom symbols go beside the new file too.
+    save_custom_symbols(out, o.s, o.lib.table);
+    save_schematic(out, o.s);
+}
+
 int convert(const cli_context& ctx) {
     const char* usage = "Utilisation : trazel-cli convert ENTREE SORTIE (.sch, .exo ou .json)\n"
                         "              trazel-cli convert DOSSIER_DU_COURS --exercise N SORTIE\n";
@@ -70,20 +85,51 @@ int convert(const cli_context& ctx) {
     std::vector<std::string> rest;
     if (!parse_source(ctx, 1, source, rest, usage)) return 2;
     opened_schematic o = open_for_cli(ctx, source);
-    const fs::path out = rest[0];
-    if (is_json_file(out)) {
-        const std::string text = schematic_json(o.s, &o.lib.table);
-        write_file_atomic(out, bytes(text.begin(), text.end()));
-        return 0;
+    write_out(rest[0], o);
+    return 0;
+}
+
+// trazel-cli route IN OUT: every conductor not placed by hand routed again, as the window
+// routes a new one (round the components, clear of the other equipotentials).
+int route(const cli_context& ctx) {
+    const char* usage = "Utilisation : trazel-cli route ENTREE SORTIE (.sch, .exo ou .json)\n"
+                        "              trazel-cli route DOSSIER_DU_COURS --exercise N SORTIE\n";
+    schematic_source source;
+    std::vector<std::string> rest;
+    if (!parse_source(ctx, 1, source, rest, usage)) return 2;
+    opened_schematic o = open_for_cli(ctx, source);
+    schematic& s = o.s;
+    // Twice: the second time each conductor sees where the others went the first time.
+    int routed = 0;
+    for (int pass = 0; pass < 2; ++pass)
+        for (int k = 1; k <= s.conductor_count; ++k)
+            if (s.conductor_table[k].start_instance != 0 && !hand_placed(s.conductor_table[k]) &&
+                reroute(s, k) && pass == 0)
+                ++routed;
+    std::vector<int> faulty;
+    for (int k = 1; k <= s.conductor_count; ++k)
+        if (s.conductor_table[k].start_instance != 0 && !route_faults(s, k).empty())
+            faulty.push_back(k);
+    write_out(rest[0], o);
+    std::cout << routed << " conducteur" << (routed > 1 ? "s" : "") << " tracé"
+              << (routed > 1 ? "s" : "") << " à nouveau.\n";
+    if (!faulty.empty()) {
+        std::cout << "Sans tracé libre (ils traversent un composant ou longent un autre "
+                     "conducteur) :";
+        for (int k : faulty)
+            std::cout << " " << k << (hand_placed(s.conductor_table[k]) ? " (à la main)" : "");
+        std::cout << "\n";
     }
-    // As "Enregistrer sous": the custom symbols go beside the new file too.
-    save_custom_symbols(out, o.s, o.lib.table);
-    save_schematic(out, o.s);
     return 0;
 }
 
 const cli_registrar dump_reg{{"dump", "dump FICHIER | dump DOSSIER_DU_COURS --exercise N",
                               "affiche un schéma (fichier principal et annexes) en JSON", dump}};
+const cli_registrar route_reg{
+    {"route", "route ENTREE SORTIE | route DOSSIER_DU_COURS --exercise N SORTIE",
+     "trace à nouveau les conducteurs non placés à la main (autour des composants) et écrit "
+     "le schéma",
+     route}};
 const cli_registrar convert_reg{
     {"convert", "convert ENTREE SORTIE | convert DOSSIER_DU_COURS --exercise N SORTIE",
      "relit un schéma et l'écrit de nouveau (.sch, .exo ou .json selon SORTIE)", convert}};

@@ -1,6 +1,7 @@
 #include "teaching/wiring_check.h"
 
 #include "common/codepage.h"
+#include "editor/route_planner.h"
 #include "simulator/engine_support.h"
 #include "symbols/connection_labels.h"
 #include "symbols/symbole.h"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr int msg_place = 692, msg_coil = 693, msg_contact = 694, msg_point = 695,
               msg_conductor = 696, msg_unnamed = 697, msg_two_coils = 698, msg_two_supplies = 699,
-              msg_motor = 700, msg_no_supply = 701, msg_voltage = 783;
+              msg_motor = 700, msg_no_supply = 701, msg_voltage = 783, msg_across = 809,
+              msg_overlap = 810;
 
 using sim_detail::for_each_contact_pair;
 
@@ -387,6 +389,35 @@ std::vector<wiring_finding> check_wiring(const schematic& s,
             said += (said.empty() ? "" : ", ") + v;
         add(wiring_finding::kind::wrong_voltage, p.at,
             msg(msg_voltage, {label_of(p), trim(p.d->description), said, made_for(p)}));
+    }
+
+    // The drawing itself: a conductor over a component, two equipotentials on one line.
+    for (int k = 1; k <= count; ++k) {
+        const conductor& w = s.conductor_table[k];
+        if (w.start_instance == 0 || w.end_instance == 0) continue;
+        const route_fault f = route_faults(s, k);
+        for (const cell_ref& c : f.crossed_cells) {
+            const cell& x = s.cell_grid[c.folio][c.column][c.row];
+            const auto it = by_instance.find(x.instance);
+            const std::string label =
+                it != by_instance.end() ? label_of(parts[it->second]) : std::string();
+            wiring_finding found;
+            found.what = wiring_finding::kind::conductor_across_component;
+            found.place = grid_place{c.folio, c.column, c.row};
+            found.conductor = k;
+            found.text = msg(msg_across, {std::to_string(k), label});
+            out.push_back(std::move(found));
+        }
+        for (int other : f.overlapped_rows) {
+            if (other < k) continue; // each pair once
+            wiring_finding found;
+            found.what = wiring_finding::kind::conductors_overlap;
+            found.conductor = k;
+            const auto a = find_instance(s, static_cast<int>(w.start_instance));
+            if (a) found.place = grid_place{a->folio, a->column, a->row};
+            found.text = msg(msg_overlap, {std::to_string(k), std::to_string(other)});
+            out.push_back(std::move(found));
+        }
     }
 
     std::stable_sort(out.begin(), out.end(), [](const wiring_finding& a, const wiring_finding& b) {

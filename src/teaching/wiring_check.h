@@ -3,7 +3,8 @@
 // command nothing, contacts that nothing commands, terminals and conductors left loose,
 // components without a name, names given twice, motors missing a phase, no supply, loads
 // that a supply of another voltage can reach (a 230 V coil in a 24 V circuit, a 230 V
-// transformer primary between two phases). It
+// transformer primary between two phases), and drawings that show what is not there (a
+// conductor drawn across a component, two equipotentials drawn on one line). It
 // reads the schematic and never changes it; it is advice, not a grade.
 
 #include "common/message_table.h"
@@ -29,6 +30,8 @@ struct wiring_finding {
         duplicate_supply,
         motor_missing_phase,
         wrong_voltage, // a load that some position of the contacts feeds at another voltage
+        conductor_across_component, // drawn over a component: it looks connected to it
+        conductors_overlap,         // two equipotentials drawn on one line
     };
     kind what = kind::no_supply;
     std::optional<grid_place> place; // the component concerned; none for the whole schematic

@@ -82,6 +82,7 @@ TEST(WiringCheck, EachFindingWithItsPlace) {
              // In series with the lamp.
              c.tables().conductor_table[1].end_instance = static_cast<float>(k.instance);
              c.tables().conductor_table[1].end_point = static_cast<float>(c.point(k, "X3"));
+             reroute(c.tables(), 1); // drawn where it now goes
              c.link(k, "X4", h, "X1");
          },
          {"Folio 1, colonne 3, ligne 2 : Le contact KM2 n'est commandé par aucun appareil de ce "
@@ -167,6 +168,50 @@ TEST(WiringCheck, RightAnswersAndShippedSolutionsHaveNothingToSay) {
         EXPECT_EQ(lines, std::vector<std::string>{}) << entry.path();
     }
     EXPECT_GT(solutions, 10);
+}
+
+// A drawing shows no connection that is not there: neither a conductor across a component
+// nor two equipotentials on one line, in the class's copies and in every schematic the
+// courses ship (what the pupil starts from as well as the solutions).
+TEST(WiringCheck, DrawingsShowNoConnectionThatIsNotThere) {
+    auto drawing_lines = [](const schematic& s, const std::vector<symbol_definition>& table) {
+        std::vector<std::string> out;
+        for (const wiring_finding& f : check_wiring(s, table, messages()))
+            if (f.what == wiring_finding::kind::conductor_across_component ||
+                f.what == wiring_finding::kind::conductors_overlap)
+                out.push_back(f.line(messages()));
+        return out;
+    };
+    for (const auto& entry :
+         fs::recursive_directory_iterator(fs::path(PELOR_SOURCE_DIR) / "data" / "courses")) {
+        if (entry.path().extension() != ".json") continue;
+        const pupil_copy c = read_copy(entry.path(), shipped_symbols(), messages());
+        ASSERT_EQ(c.problem, "") << entry.path();
+        EXPECT_EQ(drawing_lines(c.s, c.table), std::vector<std::string>{}) << entry.path();
+    }
+
+    // Hand-placed across a component, and along another equipotential: both said.
+    library_circuit c;
+    const part q = c.place(lib::mains_1ph, 0, 0, 0, "AL1");
+    const part h1 = c.place(lib::lamp_230, 0, 3, 1, "H1");
+    const part h2 = c.place(lib::lamp_230, 0, 8, 1, "H2");
+    c.wire(q, 14, h2, c.point(h2, "X1"));
+    c.wire(h1, c.point(h1, "X2"), q, 7);
+    number_equipotentials(c.tables(), c.symbols());
+    EXPECT_EQ(drawing_lines(c.tables(), c.symbols()), std::vector<std::string>{});
+    // Conductor 1 (AL1 at (8, 6) to H2's X1 at (82, 14)) put by hand along y = 14,
+    // straight through H1 and along the stub of H1's own conductor.
+    conductor& w = c.tables().conductor_table[1];
+    const float route[12] = {-8, 6, 10, 6, 10, 14, 10, 14, 80.5f, 14, 82, 14};
+    std::copy(std::begin(route), std::end(route), w.vertices.begin());
+    const std::vector<std::string> lines = drawing_lines(c.tables(), c.symbols());
+    EXPECT_EQ(lines, (std::vector<std::string>{
+                         "Folio 1, colonne 1, ligne 1 : Les conducteurs n° 1 et n° 2, de deux "
+                         "équipotentielles différentes, sont dessinés l'un sur l'autre : on les "
+                         "croirait reliés.",
+                         "Folio 1, colonne 4, ligne 2 : Le conducteur n° 1 est dessiné sur H1 : "
+                         "on le croirait raccordé. Tracez-le autrement (Tracé auto) ou déplacez "
+                         "le composant."}));
 }
 
 // Spares of a device with several terminals are no fault; a pole used on one side only, or

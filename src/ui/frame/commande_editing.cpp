@@ -9,6 +9,7 @@
 #include "editor/nets.h"
 #include "editor/nomfonc_model.h"
 #include "editor/rotation.h"
+#include "editor/route_planner.h"
 #include "simulator/simulation.h"
 #include "symbols/symbole.h"
 #include "ui/common/qt_surface.h"
@@ -24,9 +25,14 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QStatusBar>
 #include <cmath>
 
 namespace pelor {
+
+namespace {
+constexpr int msg_no_clean_route = 808; // no route went round every component
+} // namespace
 
 void Commande::connect_canvas() {
     canvas_picture* pic = canvas_->picture();
@@ -179,8 +185,10 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
 
     if (drawing_.active()) {
         const conductor_end_result r = end_conductor(doc_, lib_.table, drawing_, hit);
-        (void)r;
         after_edit();
+        // No route went round everything: the pupil is told where the drawing lies.
+        if (r.status == conductor_end_status::routed && !route_faults(doc_, r.row).empty())
+            statusBar()->showMessage(qs(ctx_.messages.message(msg_no_clean_route)), 10000);
         return;
     }
     if (armed_.armed()) {
