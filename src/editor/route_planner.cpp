@@ -1,6 +1,7 @@
 #include "editor/route_planner.h"
 
 #include "editor/instances.h"
+#include "editor/schematic_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -496,7 +497,7 @@ route_fault faults_against(const schematic& s, int row, const route_obstacles* g
     // leaves its own component's square, the rest of the route may not enter it.
     std::vector<std::pair<drawn_segment, const cell_ref*>> runs;
     const std::vector<drawn_segment> segments = drawn_segments(w);
-    if (static_cast<int>(w.start_folio) != static_cast<int>(w.end_folio)) {
+    if (joins_folios(w)) {
         runs.push_back({segments[0], &*a});
         runs.push_back({segments[1], &*b});
     } else {
@@ -557,16 +558,9 @@ std::vector<cell_ref> cells_crossed(const schematic& s, const route_obstacles& s
 
 std::vector<drawn_segment> drawn_segments(const conductor& c) {
     std::vector<drawn_segment> out;
-    std::array<world_point, 6> v;
-    for (int i = 0; i < 6; ++i)
-        v[i] = {std::abs(c.vertices[2 * i]), c.vertices[2 * i + 1]};
-    if (static_cast<int>(c.start_folio) != static_cast<int>(c.end_folio)) {
-        out.push_back({v[0], v[1]});
-        out.push_back({v[5], v[4]});
-        return out;
-    }
-    for (int i = 0; i < 5; ++i)
-        out.push_back({v[i], v[i + 1]});
+    for (const auto& line : conductor_lines(c))
+        for (std::size_t i = 0; i + 1 < line.size(); ++i)
+            out.push_back({line[i], line[i + 1]});
     return out;
 }
 

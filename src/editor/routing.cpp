@@ -2,6 +2,7 @@
 
 #include "editor/nets.h"
 #include "editor/route_planner.h"
+#include "editor/schematic_drawing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,6 +109,19 @@ double stub_length(int p) {
         return 3.5;
     default:
         return 0;
+    }
+}
+
+world_point stub_direction(int position) {
+    switch (side_of(position)) {
+    case side::left:
+        return {-1, 0};
+    case side::top:
+        return {0, -1};
+    case side::bottom:
+        return {0, 1};
+    default:
+        return {1, 0};
     }
 }
 
@@ -549,13 +563,15 @@ std::optional<int> conductor_at(const schematic& s, double x, double y) {
     for (int k = 1; k <= max_conductor; ++k) {
         const conductor& w = s.conductor_table[k];
         if (w.start_instance == 0 || w.end_instance == 0) continue;
-        for (int i = 0; i < 5; ++i) {
-            const double x1 = std::abs(w.vertices[2 * i]), y1 = std::abs(w.vertices[2 * i + 1]);
-            const double x2 = std::abs(w.vertices[2 * i + 2]), y2 = std::abs(w.vertices[2 * i + 3]);
-            if (x > std::min(x1, x2) - 1 && x < std::max(x1, x2) + 1 && y > std::min(y1, y2) - 1 &&
-                y < std::max(y1, y2) + 1)
-                return k;
-        }
+        // As drawn: a conductor joining two folios only by its leads.
+        for (const auto& line : conductor_lines(w))
+            for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+                const double x1 = line[i].x, y1 = std::abs(line[i].y);
+                const double x2 = line[i + 1].x, y2 = std::abs(line[i + 1].y);
+                if (x > std::min(x1, x2) - 1 && x < std::max(x1, x2) + 1 &&
+                    y > std::min(y1, y2) - 1 && y < std::max(y1, y2) + 1)
+                    return k;
+            }
     }
     return std::nullopt;
 }
@@ -651,6 +667,8 @@ std::vector<world_point> junction_dots(const schematic& s) {
             if (a.start_instance == 0 || b.start_instance == 0 || a.equipotential == 0 ||
                 a.equipotential != b.equipotential)
                 continue;
+            // A conductor to another folio shows only its leads: no junction along them.
+            if (joins_folios(a) || joins_folios(b)) continue;
             const auto pa = points_of(a), pb = points_of(b);
             // Ends the two conductors share are not junctions of their own.
             std::vector<pt> shared;

@@ -35,6 +35,9 @@ route_vertices route_conductor(const schematic& s, const route_end& start, const
 
 // The stub length of a position in world units (0 outside 1..16).
 double stub_length(int position);
+// The direction a conductor leaves a connection position in: a unit vector along x or y
+// (right for a position outside 1..16).
+world_point stub_direction(int position);
 
 // Routes conductor row k again between its stored ends, found by their instances; a
 // hand-placed conductor only has its end points and folios updated. Returns false when an

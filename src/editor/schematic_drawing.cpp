@@ -1,6 +1,9 @@
 #include "editor/schematic_drawing.h"
 
+#include "editor/routing.h"
 #include "editor/terminals.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -13,6 +16,130 @@ route_xy conductor_route(const conductor& c) {
         xy[2 * k + 1] = c.vertices[2 * k + 1];
     }
     return xy;
+}
+
+bool joins_folios(const conductor& c) {
+    return static_cast<int>(c.start_folio) != static_cast<int>(c.end_folio);
+}
+
+std::vector<conductor_lead> conductor_leads(const conductor& c) {
+    std::vector<conductor_lead> out;
+    if (!joins_folios(c)) return out;
+    const route_xy xy = conductor_route(c);
+    const world_point ends[2] = {{xy[0], xy[1]}, {xy[10], xy[11]}};
+    const int positions[2] = {static_cast<int>(c.start_point), static_cast<int>(c.end_point)};
+    for (int k = 0; k < 2; ++k) {
+        conductor_lead lead;
+        lead.from = ends[k];
+        lead.direction = stub_direction(positions[k]);
+        // Out of the component and into the lane beside it: its stub and two units more.
+        const double length = stub_length(positions[k]) + 2;
+        lead.to = {lead.from.x + lead.direction.x * length,
+                   lead.from.y + lead.direction.y * length};
+        lead.folio =
+            std::clamp(static_cast<int>(std::floor(lead.from.x / folio_pitch)), 0, folio_count - 1);
+        const world_point there = ends[1 - k];
+        const int folio =
+            std::clamp(static_cast<int>(std::floor(there.x / folio_pitch)), 0, folio_count - 1);
+        const int column =
+            std::clamp(static_cast<int>(std::floor((there.x - folio_pitch * folio) / cell_size)), 0,
+                       edit_columns - 1);
+        lead.reference = "\u2192 " + std::to_string(folio + 1) + "." + std::to_string(column + 1);
+        out.push_back(lead);
+    }
+    return out;
+}
+
+std::vector<shared_lead> folio_leads(const schematic& s) {
+    std::vector<shared_lead> out;
+    std::vector<std::vector<std::string>> places; // the references of each, in order
+    const int count = std::clamp(s.conductor_count, 0, max_conductor);
+    for (int k = 1; k <= count; ++k) {
+        const conductor& c = s.conductor_table[k];
+        if (c.start_instance == 0 || !joins_folios(c)) continue;
+        for (const conductor_lead& l : conductor_leads(c)) {
+            const std::string place = l.reference.substr(l.reference.find(' ') + 1);
+            auto same = std::find_if(out.begin(), out.end(), [&](const shared_lead& x) {
+                return std::abs(x.lead.from.x - l.from.x) < 1e-6 &&
+                       std::abs(x.lead.from.y - l.from.y) < 1e-6 &&
+                       x.lead.direction.x == l.direction.x && x.lead.direction.y == l.direction.y;
+            });
+            if (same == out.end()) {
+                out.push_back({l, k});
+                places.push_back({place});
+                continue;
+            }
+            auto& mine = places[static_cast<std::size_t>(same - out.begin())];
+            if (std::find(mine.begin(), mine.end(), place) != mine.end()) continue;
+            mine.push_back(place);
+            // The longest stub wins: the lead reaches past every stub.
+            const double length = std::hypot(l.to.x - l.from.x, l.to.y - l.from.y);
+            const double has = std::hypot(same->lead.to.x - same->lead.from.x,
+                                          same->lead.to.y - same->lead.from.y);
+            if (length > has) same->lead.to = l.to;
+        }
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        // In the order of the folios and columns.
+        std::sort(places[i].begin(), places[i].end(),
+                  [](const std::string& a, const std::string& b) {
+                      const auto key = [](const std::string& p) {
+                          const auto dot = p.find('.');
+                          return std::pair{std::atoi(p.substr(0, dot).c_str()),
+                                           std::atoi(p.substr(dot + 1).c_str())};
+                      };
+                      return key(a) < key(b);
+                  });
+        std::string text = "\u2192 ";
+        for (std::size_t j = 0; j < places[i].size(); ++j)
+            text += (j ? ", " : "") + places[i][j];
+        out[i].lead.reference = text;
+    }
+    return out;
+}
+
+std::vector<std::vector<world_point>> conductor_lines(const conductor& c) {
+    std::vector<std::vector<world_point>> out;
+    if (joins_folios(c)) {
+        for (const conductor_lead& l : conductor_leads(c))
+            out.push_back({l.from, l.to});
+        return out;
+    }
+    const route_xy xy = conductor_route(c);
+    std::vector<world_point> line;
+    for (int k = 0; k < 6; ++k)
+        line.push_back({xy[2 * k], xy[2 * k + 1]});
+    out.push_back(std::move(line));
+    return out;
+}
+
+void draw_folio_reference(Surface& s, const conductor_lead& lead, const font_spec& font,
+                          rgb_colour colour, double dx) {
+    // The arrow: two short strokes back from the lead's end.
+    const world_point d = lead.direction, n{-d.y, d.x};
+    const world_point tip{lead.to.x + dx, lead.to.y};
+    for (int side : {-1, 1})
+        s.line(tip.x, tip.y, tip.x - 0.8 * d.x + 0.5 * side * n.x,
+               tip.y - 0.8 * d.y + 0.5 * side * n.y, colour);
+    // The reference beside the arrow, upright, away from the component.
+    s.set_font(font);
+    const double w = s.text_width(lead.reference), h = s.text_height(lead.reference);
+    double x = tip.x, y = tip.y;
+    if (d.x > 0) {
+        x += 0.4;
+        y -= h / 2;
+    } else if (d.x < 0) {
+        x -= 0.4 + w;
+        y -= h / 2;
+    } else {
+        // Along a vertical lead, turned as the labels of turned components are: the
+        // references of neighbouring leads stay apart.
+        x -= h / 2;
+        y = d.y < 0 ? y - 0.3 : y + 0.3 + w;
+        s.text(x, y, lead.reference, colour, 90);
+        return;
+    }
+    s.text(x, y, lead.reference, colour);
 }
 
 void draw_terminal_numbers(Surface& s, const schematic& doc, const cell_ref& where,

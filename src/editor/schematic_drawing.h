@@ -22,6 +22,33 @@ inline constexpr double junction_dot_radius = 0.2;
 using route_xy = std::array<double, 12>;
 route_xy conductor_route(const conductor& c);
 
+// A conductor joining two folios is drawn on each of them as a lead out of its connection
+// point, ending in an arrow and the reference of where it continues ("→ 2.3": folio 2,
+// column 3); the rest of its stored route is not drawn (it would show a wire that is not
+// there).
+bool joins_folios(const conductor& c);
+struct conductor_lead {
+    world_point from, to;    // the connection point and the end of the lead
+    world_point direction;   // outward, a unit vector along x or y
+    int folio = 0;
+    std::string reference;   // "→ 2.3"
+};
+// The two leads of a conductor joining two folios (none for one on a single folio).
+std::vector<conductor_lead> conductor_leads(const conductor& c);
+// Every lead of the schematic's conductors joining two folios, the leads that leave one
+// point the same way drawn once with their references together ("→ 2.8, 2.9"); `row` is
+// the first conductor of each.
+struct shared_lead {
+    conductor_lead lead;
+    int row = 0;
+};
+std::vector<shared_lead> folio_leads(const schematic& s);
+// The lines a conductor is drawn as: its route on one folio, or its two leads.
+std::vector<std::vector<world_point>> conductor_lines(const conductor& c);
+// Draws a lead's arrow and its reference in `font`, shifted by `dx` across.
+void draw_folio_reference(Surface& s, const conductor_lead& lead, const font_spec& font,
+                          rgb_colour colour, double dx = 0);
+
 // Writes the terminal numbers of the cell's strip ("X") or terminal component ("De") in
 // `font`, shifted by `dx` across (0 on the canvas, -160 f on a folio page). Other cells draw
 // nothing.

@@ -52,9 +52,11 @@ void draw_conductors(Surface& s, const page_context& ctx, int folio) {
     const schematic& doc = ctx.doc;
     const int last = std::min(doc.conductor_count, max_conductor);
     s.set_line_width(1);
+    const font_spec font = ctx.style.font(terminal_points);
     for (int i = 1; i <= last; ++i) {
         const conductor& c = doc.conductor_table[i];
         if (c.start_instance == 0 || !on_folio(c, folio)) continue;
+        if (joins_folios(c)) continue; // by its lead, below
         route_xy xy = conductor_route(c);
         for (int k = 0; k < 6; ++k) {
             double& x = xy[2 * k];
@@ -64,19 +66,41 @@ void draw_conductors(Surface& s, const page_context& ctx, int folio) {
         }
         s.polyline(xy.data(), 6, colour_black);
     }
+    // Conductors to another folio: their lead on this folio and where they continue; no
+    // line along the frame.
+    for (const shared_lead& shared : folio_leads(doc)) {
+        const conductor_lead& l = shared.lead;
+        if (l.folio != folio) continue;
+        s.line(l.from.x + dx, l.from.y, l.to.x + dx, l.to.y, colour_black);
+        draw_folio_reference(s, l, font, colour_black, dx);
+    }
     if (!ctx.equipotentials) return;
-    const font_spec font = ctx.style.font(terminal_points);
     for (int i = 1; i <= last; ++i) {
         const conductor& c = doc.conductor_table[i];
         if (c.start_instance == 0 || !on_folio(c, folio)) continue;
+        if (joins_folios(c)) {
+            // Numbered along its lead on each folio.
+            for (const conductor_lead& l : conductor_leads(c)) {
+                if (l.folio != folio) continue;
+                conductor along = c;
+                along.start_folio = along.end_folio = static_cast<float>(folio);
+                for (int k = 0; k < 6; ++k) {
+                    const world_point v = k == 0 ? l.from : l.to;
+                    along.vertices[2 * k] = static_cast<float>(v.x);
+                    along.vertices[2 * k + 1] = static_cast<float>(v.y);
+                }
+                draw_equipotential_label(s, along, font, colour_black, drawing_area, dx);
+            }
+            continue;
+        }
         draw_equipotential_label(s, c, font, colour_black, drawing_area, dx);
     }
 }
 
 void draw_texts(Surface& s, const page_context& ctx, int folio) {
-    pelor::draw_texts(s, ctx.doc, colour_black,
-                      text_drawing::on_page(ctx.style.world_per_point, ctx.style.text_scale_percent),
-                      folio);
+    pelor::draw_texts(
+        s, ctx.doc, colour_black,
+        text_drawing::on_page(ctx.style.world_per_point, ctx.style.text_scale_percent), folio);
 }
 
 void draw_frames(Surface& s, const page_context& ctx, int folio) {

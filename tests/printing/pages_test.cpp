@@ -144,7 +144,7 @@ TEST(FolioPage, TheFoliosDrawingShiftedOntoItsPage) {
         wire_through({165, 25, 170, 25, 170, 45, 180, 45, 185, 45, 190, 45}, 1, 1, 3);
     d.s.conductor_table[2] =
         wire_through({20, 25, 30, 25, 30, 25, 40, 25, 50, 25, 60, 25}, 0, 0, 4);
-    // Into folio 3: beyond the frame it is drawn at its edge.
+    // Into folio 3: drawn by its lead on folio 2, with a reference to where it goes.
     d.s.conductor_table[3] =
         wire_through({300, 55, 310, 55, 320, 55, 330, 55, 340, 55, 350, 55}, 1, 2, 5);
     d.s.conductor_count = 3;
@@ -194,13 +194,18 @@ TEST(FolioPage, TheFoliosDrawingShiftedOntoItsPage) {
             xs.push_back(c.v[0]);
     EXPECT_NE(std::find(xs.begin(), xs.end(), 5.0), xs.end());
     EXPECT_EQ(std::find(xs.begin(), xs.end(), 20.0), xs.end());
-    double right_end = 0;
+    // Conductor 3 leaves its point (300, 55) to the left (position 1): a lead of its stub
+    // and two units, an arrow, "→ 3.4" (folio 3, column 4); nothing along the frame.
+    std::vector<std::pair<double, double>> at_55;
     for (const draw_call& c : r.of_kind(draw_kind::line))
-        if (c.v[1] == 55 && c.v[3] == 55) {
-            EXPECT_LE(std::max(c.v[0], c.v[2]), 151);
-            right_end = std::max(right_end, c.v[2]);
-        }
-    EXPECT_EQ(right_end, 151);
+        if (c.v[1] == 55 && c.v[3] == 55)
+            at_55.push_back({std::min(c.v[0], c.v[2]), std::max(c.v[0], c.v[2])});
+    ASSERT_EQ(at_55.size(), 1u);
+    EXPECT_DOUBLE_EQ(at_55[0].first, 136.5);
+    EXPECT_DOUBLE_EQ(at_55[0].second, 140);
+    const draw_call* reference = find_text(r, "\u2192 3.4");
+    ASSERT_NE(reference, nullptr);
+    EXPECT_LT(reference->v[0], 136.5) << "written beyond the arrow";
     // Equipotential numbers in black, 4.5 points.
     const draw_call* three = find_text(r, " 3");
     ASSERT_NE(three, nullptr);

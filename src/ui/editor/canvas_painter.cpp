@@ -50,12 +50,19 @@ font_spec zoom_font(double em, int zoom) {
     return font_spec{sizes && sizes->symbol >= 8 ? "Arial" : "Small Fonts", em};
 }
 
-// The conductors' lines (their numbers come later, once everything else is in place).
-void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view) {
+// The conductors' lines (their numbers come later, once everything else is in place); a
+// conductor to another folio by its leads, each with its arrow and reference.
+void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view& view,
+                      const font_spec& reference_font) {
     for (int i = 1; i <= s.conductor_count && i <= max_conductor; ++i) {
         const conductor& c = s.conductor_table[i];
         if (c.start_instance == 0) continue;
         const auto colour = static_cast<rgb_colour>(std::clamp(c.colour, 0.0f, 16777215.0f));
+        auto seen = [&](double x0, double y0, double x1, double y1) {
+            return !(x1 < view.left() || x0 > view.left() + view.width() || y1 < view.top() ||
+                     y0 > view.top() + view.height());
+        };
+        if (joins_folios(c)) continue; // by its leads, below
         const route_xy xy = conductor_route(c);
         double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
         for (int k = 0; k < 6; ++k) {
@@ -65,10 +72,16 @@ void paint_conductors(QtSurface& surface, const schematic& s, const canvas_view&
             y1 = std::max(y1, xy[2 * k + 1]);
         }
         // Only what can be seen is drawn.
-        if (x1 < view.left() || x0 > view.left() + view.width() || y1 < view.top() ||
-            y0 > view.top() + view.height())
-            continue;
+        if (!seen(x0, y0, x1, y1)) continue;
         surface.polyline(xy.data(), 6, colour);
+    }
+    for (const shared_lead& shared : folio_leads(s)) {
+        const conductor_lead& l = shared.lead;
+        const conductor& c = s.conductor_table[shared.row];
+        const auto colour = static_cast<rgb_colour>(std::clamp(c.colour, 0.0f, 16777215.0f));
+        if (l.to.x < view.left() - 20 || l.from.x > view.left() + view.width() + 20) continue;
+        surface.line(l.from.x, l.from.y, l.to.x, l.to.y, colour);
+        draw_folio_reference(surface, l, reference_font, colour);
     }
 }
 
@@ -223,7 +236,16 @@ const label_layer& equipotential_places(QtSurface& surface, const schematic& s,
     for (int i = 1; i <= count; ++i) {
         const conductor& c = s.conductor_table[i];
         conductor_path p;
-        const route_xy xy = conductor_route(c);
+        route_xy xy = conductor_route(c);
+        if (joins_folios(c)) {
+            // Numbered along its lead on the folio where it starts.
+            const conductor_lead lead = conductor_leads(c).front();
+            for (int k = 0; k < 6; ++k) {
+                const world_point v = k == 0 ? lead.from : lead.to;
+                xy[2 * k] = v.x;
+                xy[2 * k + 1] = v.y;
+            }
+        }
         std::copy(xy.begin(), xy.end(), p.vertices.begin());
         const double number = c.start_instance == 0 ? 0 : c.equipotential;
         p.equipotential =
@@ -301,7 +323,7 @@ void paint_schematic(QPainter& painter, const schematic& s,
 
     // Conductors first, so that components are drawn over them and that a conductor routed
     // through a functional name's place passes under the name's patch of background.
-    paint_conductors(surface, s, view);
+    paint_conductors(surface, s, view, zoom_font(canvas_text_ems(options.zoom).name, options.zoom));
     const QColor bg = options.background;
     const rgb_colour ground = rgb(bg.red(), bg.green(), bg.blue());
     each_component([&](const cell& c, int f, int col, int row) {
