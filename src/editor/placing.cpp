@@ -6,9 +6,12 @@
 #include "common/message_table.h"
 #include "common/numerics.h"
 #include "editor/routing.h"
+#include "symbols/connection_labels.h"
 #include "symbols/symbole.h"
 
 namespace pelor {
+
+constexpr int msg_terminal_under_pointer = 811; // "%1 borne %2"
 
 bool put_back(schematic& s, armed_component& armed) {
     if (!armed.picked_from) return false;
@@ -232,6 +235,20 @@ std::string hover_status_text(const hover_status& h, const message_table& messag
     return trim(messages.message(h.folio_message) + num(h.folio_number) +
                 messages.message(h.row_message) + num(h.row_number) +
                 messages.message(h.column_message) + num(h.column_number));
+}
+
+std::string terminal_under_pointer(const schematic& s, const symbol_list& symbols, double x,
+                                   double y, int current_folio, const message_table& messages) {
+    const auto hit = connection_point_at(s, x, y, current_folio);
+    if (!hit) return {};
+    const cell& c = s.at(hit->cell.folio, hit->cell.column, hit->cell.row);
+    if (c.symbol < 0 || c.symbol >= static_cast<int>(symbols.size())) return {};
+    std::string name = functional_name_label(c.functional_name, c.symbol);
+    if (!name.empty() && name[0] == '-') name.erase(0, 1);
+    const std::string label = connection_label(symbols[static_cast<std::size_t>(c.symbol)],
+                                               c.orientation, c.rank, hit->position);
+    if (label.empty()) return name;
+    return fill_message(messages.message(msg_terminal_under_pointer), {name, label});
 }
 
 int position_at_offset(int mx, int my, int orientation) {

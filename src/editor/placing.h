@@ -118,6 +118,11 @@ struct hover_status {
 };
 hover_status hover_status_at(double x, double y, int current_folio);
 std::string hover_status_text(const hover_status& h, const class message_table& messages);
+// The terminal under the pointer as the pupil reads it on the drawing, message 811 ("KM1
+// borne A2"); the component's name alone for a point without a label; empty off any point.
+std::string terminal_under_pointer(const schematic& s, const symbol_list& symbols, double x,
+                                   double y, int current_folio,
+                                   const class message_table& messages);
 
 // The position (1..16) found at a point of a cell by the hit-test grid, for a component of
 // the given orientation; 0 for none (centre, border and the offsets 0 and 9).

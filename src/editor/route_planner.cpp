@@ -18,6 +18,7 @@ constexpr double lane = 0.5;         // routes run on multiples of half a unit
 constexpr double bend_cost = 5;      // a bend weighs as much as half a cell of length
 constexpr double stub_cost = 0.2;    // per unit a stub differs from its usual length
 constexpr double centre_cost = 0.02; // per unit a run lies off the middle of its corridor
+constexpr double name_cost = 1.5;    // per unit a run lies along a component's name
 constexpr int stub_lanes = 16;       // how far a stub may reach before its first bend (8 units)
 
 struct direction {
@@ -135,7 +136,35 @@ route_obstacles::route_obstacles(const schematic& s) {
                 const cell& x = s.cell_grid[f][c][r];
                 if (x.symbol < 0) continue;
                 cells_[f][c][r] = x.preset > 1000 ? black_box_cell : component;
+                turned_[f][c][r] = x.orientation == 1;
             }
+}
+
+double route_obstacles::along_names(world_point a, world_point b) const {
+    const bool vertical = std::abs(a.x - b.x) < eps;
+    if (!vertical && std::abs(a.y - b.y) >= eps) return 0;
+    const int folio = folio_of_x(std::min(a.x, b.x));
+    if (folio < 0 || folio >= folio_count) return 0;
+    // The run's line in folio units, and its extent along.
+    const double line = vertical ? a.x - 160.0 * folio : a.y;
+    const double lo = vertical ? std::min(a.y, b.y) : std::min(a.x, b.x) - 160.0 * folio;
+    const double hi = vertical ? std::max(a.y, b.y) : std::max(a.x, b.x) - 160.0 * folio;
+    // The name side of the cells whose left (or top) edge is at 10 i: the band from the
+    // cell's edge to its square, and beyond the edge as far as a name may reach (a turned
+    // component's name stands left of it and may start in the cell before).
+    const int i = static_cast<int>(std::lround(line / 10.0));
+    const double off = line - 10.0 * i;
+    if (off < (vertical ? -1.5 : -0.25) - eps || off > 1 + eps) return 0;
+    double length = 0;
+    const int count = vertical ? grid_rows : grid_columns;
+    for (int j = 0; j < count; ++j) {
+        const int column = vertical ? i : j, row = vertical ? j : i;
+        if (kind_at(folio, column, row) != component) continue;
+        if (turned_[folio][column][row] != vertical) continue;
+        const double overlap = std::min(hi, 10.0 * j + 9) - std::max(lo, 10.0 * j + 1);
+        if (overlap > 0) length += overlap;
+    }
+    return length;
 }
 
 route_obstacles::route_obstacles(const schematic& s, int row, const route_end& start,
@@ -412,7 +441,9 @@ struct planner {
         std::sort(lanes.begin(), lanes.end());
         const double straight = std::abs(at(E, axis) - at(S, axis));
 
-        for (const auto& [base, Y] : lanes) {
+        for (const auto& lane_choice : lanes) {
+            const double base = lane_choice.first;
+            const double Y = lane_choice.second; // named: lambdas below capture it
             if (base + straight >= best_cost) break;
             // A stub across the middle's axis must reach the lane in its own direction.
             auto across_ok = [&](const world_point& P, direction d) {
@@ -437,8 +468,11 @@ struct planner {
                     };
                     ends(S, dS, lS, xs.along, v[1], v[2]);
                     ends(E, dE, lE, xe.along, v[4], v[3]);
-                    const double cost = cost_of(v) + xs.cost + xe.cost +
-                                        centre_cost * std::abs(std::remainder(Y, 10.0));
+                    double cost = cost_of(v) + xs.cost + xe.cost +
+                                  centre_cost * std::abs(std::remainder(Y, 10.0));
+                    if (cost >= best_cost) continue;
+                    for (int k = 0; k < 5; ++k)
+                        cost += name_cost * obstacles.along_names(v[k], v[k + 1]);
                     if (cost >= best_cost) continue;
                     if (!valid(v)) continue;
                     best_cost = cost;

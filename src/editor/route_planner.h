@@ -42,6 +42,11 @@ class route_obstacles {
     void faults_of(world_point a, world_point b, const cell_ref* exempt,
                    std::vector<cell_ref>& cells, std::vector<int>& rows) const;
 
+    // How long a straight run from a to b lies along the side of a component where its
+    // name is written (left of a turned one, above one lying flat), within a unit of its
+    // square: the planner keeps runs off names.
+    double along_names(world_point a, world_point b) const;
+
     // The limits of a folio in world units (lanes run inside them).
     static double folio_left(int folio) { return 160.0 * folio + 0.5; }
     static double folio_right(int folio) { return 160.0 * folio + 149.5; }
@@ -58,6 +63,7 @@ class route_obstacles {
     cell_kind kind_at(int folio, int column, int row) const;
 
     std::array<std::array<std::array<cell_kind, grid_rows>, grid_columns>, folio_count> cells_{};
+    std::array<std::array<std::array<bool, grid_rows>, grid_columns>, folio_count> turned_{};
     std::vector<line> horizontal_; // sorted by y
     std::vector<line> vertical_;   // sorted by x
 };

@@ -549,6 +549,50 @@ void drag_vertex(schematic& s, const grabbed_vertex& g, double x, double y) {
     w.vertices[0] = -std::abs(w.vertices[0]);
 }
 
+std::optional<grabbed_segment> grab_segment(const schematic& s, double x, double y) {
+    for (int k = 1; k <= std::min(std::max(0, s.conductor_count), max_conductor); ++k) {
+        const conductor& w = s.conductor_table[k];
+        if (w.start_instance == 0 || w.end_instance == 0 || joins_folios(w)) continue;
+        const auto vx = [&](int v) { return std::abs(static_cast<double>(w.vertices[2 * v])); };
+        const auto vy = [&](int v) { return static_cast<double>(w.vertices[2 * v + 1]); };
+        for (int v = 0; v < 5; ++v) {
+            const bool horizontal = vy(v) == vy(v + 1) && vx(v) != vx(v + 1);
+            const bool vertical = vx(v) == vx(v + 1) && vy(v) != vy(v + 1);
+            if (!horizontal && !vertical) continue;
+            const double along = horizontal ? x : y, across = horizontal ? y : x;
+            const double a = horizontal ? vx(v) : vy(v), b = horizontal ? vx(v + 1) : vy(v + 1);
+            const double line = horizontal ? vy(v) : vx(v);
+            if (along < std::min(a, b) || along > std::max(a, b) || std::abs(across - line) > 0.5)
+                continue;
+            // The whole straight run on that line moves together.
+            int first = v, last = v + 1;
+            const auto on_line = [&](int u) { return horizontal ? vy(u) == line : vx(u) == line; };
+            while (first > 0 && on_line(first - 1))
+                --first;
+            while (last < 5 && on_line(last + 1))
+                ++last;
+            if (first == 0 || last == 5) continue; // it would leave its connection point
+            return grabbed_segment{k, first, last, horizontal};
+        }
+    }
+    return std::nullopt;
+}
+
+void drag_segment(schematic& s, const grabbed_segment& g, double x, double y) {
+    if (g.row < 1 || g.row > max_conductor || g.first < 1 || g.last > 4 || g.first > g.last)
+        return;
+    conductor& w = s.conductor_table[g.row];
+    x = std::clamp(std::floor(x * 2) / 2, 1.0, 469.0);
+    y = std::floor(y * 2) / 2;
+    y = y < 1 ? 0 : std::min(y, 99.0);
+    // Within the folio the conductor lies on.
+    const double folio_left = 160.0 * std::floor(std::abs(w.vertices[0]) / 160.0);
+    x = std::clamp(x, folio_left + 0.5, folio_left + 149.5);
+    for (int v = g.first; v <= g.last; ++v)
+        w.vertices[2 * v + (g.horizontal ? 1 : 0)] = static_cast<float>(g.horizontal ? y : x);
+    w.vertices[0] = -std::abs(w.vertices[0]);
+}
+
 bool trace_auto(schematic& s, int row) {
     if (row < 1 || row > max_conductor) return false;
     conductor& w = s.conductor_table[row];

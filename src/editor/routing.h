@@ -95,6 +95,20 @@ std::optional<grabbed_vertex> grab_vertex(const schematic& s, double x, double y
 void drag_vertex(schematic& s, const grabbed_vertex& g, double x, double y);
 bool hand_placed(const conductor& w);
 
+// Hand editing of a middle segment: the straight run of inner vertices the pupil grabbed,
+// moved across its length (a horizontal run up or down, a vertical one sideways); the
+// segments on either side stretch with it. A run that reaches a connection point stays.
+struct grabbed_segment {
+    int row = 0;
+    int first = 0, last = 0; // inner vertices 1..4 of the run
+    bool horizontal = false;
+};
+// The movable run within 0.5 units of the mouse, conductors joining two folios excepted.
+std::optional<grabbed_segment> grab_segment(const schematic& s, double x, double y);
+// Moves a grabbed run to the mouse, rounded down to a multiple of 0.5 as a vertex is; the
+// conductor becomes hand-placed.
+void drag_segment(schematic& s, const grabbed_segment& g, double x, double y);
+
 // "Tracé auto": clears the hand-placed mark and routes the conductor again.
 bool trace_auto(schematic& s, int row);
 

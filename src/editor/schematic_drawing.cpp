@@ -32,8 +32,9 @@ std::vector<conductor_lead> conductor_leads(const conductor& c) {
         conductor_lead lead;
         lead.from = ends[k];
         lead.direction = stub_direction(positions[k]);
-        // Out of the component and into the lane beside it: its stub and two units more.
-        const double length = stub_length(positions[k]) + 2;
+        // Out of the cell and three units on, the same for every point of a side, so that
+        // the arrows and references of neighbouring leads line up.
+        const double length = 5;
         lead.to = {lead.from.x + lead.direction.x * length,
                    lead.from.y + lead.direction.y * length};
         lead.folio =
@@ -132,9 +133,10 @@ void draw_folio_reference(Surface& s, const conductor_lead& lead, const font_spe
         x -= 0.4 + w;
         y -= h / 2;
     } else {
-        // Along a vertical lead, turned as the labels of turned components are: the
-        // references of neighbouring leads stay apart.
-        x -= h / 2;
+        // After a vertical lead, turned, left of its line: the references of neighbouring
+        // leads stay apart, and where another conductor of the point goes on the same way
+        // the text does not sit on it.
+        x -= 0.3 + h;
         y = d.y < 0 ? y - 0.3 : y + 0.3 + w;
         s.text(x, y, lead.reference, colour, 90);
         return;

@@ -52,7 +52,9 @@ void draw_conductors(Surface& s, const page_context& ctx, int folio) {
     const schematic& doc = ctx.doc;
     const int last = std::min(doc.conductor_count, max_conductor);
     s.set_line_width(1);
-    const font_spec font = ctx.style.font(terminal_points);
+    // References are read as terminal numbers are: at their size.
+    font_spec font = ctx.style.font(terminal_points);
+    font.size = canvas_text_ems(default_zoom).small;
     for (int i = 1; i <= last; ++i) {
         const conductor& c = doc.conductor_table[i];
         if (c.start_instance == 0 || !on_folio(c, folio)) continue;

@@ -102,6 +102,8 @@ std::vector<trace> trace_candidates(const schematic& s,
                         d.description.substr(0, std::min<std::size_t>(10, d.description.size())));
                     label = what.empty() ? std::string() : "(" + what + ")";
                 }
+                // A supply's trace is its name alone: its outputs are not a contact.
+                if (d.behaviour_mode == 5 || d.behaviour_mode == 52) label.clear();
                 t.label = label;
                 out.push_back(t);
                 if (d.behaviour_mode == 0 && d.sub_kind == 18) {

@@ -3,7 +3,9 @@
 #include "common/codepage.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace pelor {
@@ -171,6 +173,10 @@ std::optional<name_layout> layout_name(Surface& s, const symbole_view& view,
         n.x = at.x - def.params[param_name_v_right] - n.width;
         n.y = at.y + def.params[param_name_v_y] - n.height / 2;
     }
+    // A name stays on its folio (x 0 to 150 of it): a turned symbol in the first column has
+    // it on its other side.
+    const double folio_left = 160.0 * std::floor(at.x / 160.0);
+    if (at.vertical && n.x < folio_left + 0.3) n.x = at.x + def.params[param_name_v_right];
     return n;
 }
 
@@ -192,12 +198,229 @@ void draw_name(Surface& s, const symbole_view& view, const symbol_definition& de
     }
 }
 
+// The inner edge of a symbol's box on the side of point (px, py) leaving along x: the
+// nearest upright line of the rest drawing between the centre and the point that spans the
+// point's height; the point itself when there is none.
+double inner_edge(const symbol_definition& def, double px, double py) {
+    double edge = 0;
+    bool found = false;
+    for (const auto& l : def.sets[0].lines) {
+        if (l[0] != l[2] || (l[0] == 0 && l[1] == 0 && l[2] == 0 && l[3] == 0)) continue;
+        const double x = l[0];
+        if (std::min(l[1], l[3]) > py || std::max(l[1], l[3]) < py) continue;
+        if (px > 0 ? (x <= 0 || x >= px) : (x >= 0 || x <= px)) continue;
+        if (!found || std::abs(x) < std::abs(edge)) {
+            edge = x;
+            found = true;
+        }
+    }
+    return found ? edge : px;
+}
+
+// The terminal labels of a supply (L1, L2, L3, N...): part of its drawing, inside its box
+// beside each output, upright whatever the orientation, on every surface.
+void draw_supply_labels(Surface& s, const symbole_view& view, const symbol_definition& def,
+                        const placement& at, rgb_colour colour) {
+    font_spec f;
+    f.face = "Arial";
+    f.size = view.ems.small > 0 ? view.ems.small * 1.25 : 6 * view.world_per_point;
+    f.size = std::min(f.size, 1.5);
+    if (!(f.size > 0)) return;
+    s.set_font(f);
+    for (int i = 1; i <= 16; ++i) {
+        const std::string text = trim(def.terminal_labels[static_cast<std::size_t>(i)]);
+        const auto p = position_offset(i);
+        if (text.empty() || !p || std::abs(p->first) < 2.9) continue; // outputs on a side only
+        const double w = s.text_width(text), h = s.text_height(text);
+        const double edge = inner_edge(def, p->first, p->second);
+        const double inside = edge - (p->first > 0 ? 0.3 : -0.3);
+        if (!at.vertical) {
+            const double x = p->first > 0 ? at.x + inside - w : at.x + inside;
+            s.text(x, at.y + p->second - h / 2, text, colour);
+        } else {
+            // Turned a quarter: the outputs come out at the bottom (or the top).
+            const auto [px, py] = at.at(p->first, p->second);
+            const double y = p->first > 0 ? at.y + inside - h : at.y + inside;
+            s.text(px - w / 2, y, text, colour);
+        }
+    }
+}
+
+// Where a turned component's terminal labels can go without crossing its drawing, its
+// texts or one another: boxes and segments in world units.
+constexpr double ink_top = 0.17, ink_bottom = 0.8;
+
+struct label_box {
+    double x1, y1, x2, y2;
+};
+
+bool boxes_meet(const label_box& a, const label_box& b) {
+    return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
+}
+
+// Whether segment (x1,y1)-(x2,y2) passes through the box (clipped against its sides).
+bool segment_meets(const label_box& b, double x1, double y1, double x2, double y2) {
+    double t0 = 0, t1 = 1;
+    const double dx = x2 - x1, dy = y2 - y1;
+    const auto clip = [&](double p, double q) {
+        if (p == 0) return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    return clip(-dx, x1 - b.x1) && clip(dx, b.x2 - x1) && clip(-dy, y1 - b.y1) &&
+           clip(dy, b.y2 - y1) && t0 <= t1;
+}
+
+struct label_room {
+    std::vector<std::array<double, 4>> segments; // the drawing in every state, and the wires
+    std::vector<label_box> taken;                // the symbol's texts and labels placed so far
+    label_box cell;
+
+    bool free(const label_box& b) const {
+        constexpr double clear = 0.12;
+        const label_box g{b.x1 - clear, b.y1 - clear, b.x2 + clear, b.y2 + clear};
+        if (b.x1 < cell.x1 || b.x2 > cell.x2 || b.y1 < cell.y1 || b.y2 > cell.y2) return false;
+        for (const auto& t : taken)
+            if (boxes_meet(g, t)) return false;
+        for (const auto& l : segments)
+            if (segment_meets(g, l[0], l[1], l[2], l[3])) return false;
+        return true;
+    }
+};
+
+label_room turned_label_room(Surface& s, const symbole_view& view, const symbol_definition& def,
+                             const placement& at, const font_spec& text_font) {
+    label_room room;
+    room.cell = {at.x - 5, at.y - 5, at.x + 5, at.y + 5};
+    const auto add = [&](double ax, double ay, double bx, double by) {
+        const auto [x1, y1] = at.at(ax, ay);
+        const auto [x2, y2] = at.at(bx, by);
+        room.segments.push_back({x1, y1, x2, y2});
+    };
+    for (const drawing_set& set : def.sets) {
+        for (const auto& l : set.lines) {
+            if (l[0] == 0.0f && l[1] == 0.0f && l[2] == 0.0f && l[3] == 0.0f) break;
+            if (usable(l[0]) && usable(l[1]) && usable(l[2]) && usable(l[3]))
+                add(l[0], l[1], l[2], l[3]);
+        }
+        for (const auto& r : set.rectangles) {
+            if ((r[0] == 0.0f && r[2] == 0.0f) || !usable(r[0]) || !usable(r[1]) ||
+                !usable(r[2]) || !usable(r[3]))
+                continue;
+            add(r[0], r[1], r[2], r[1]);
+            add(r[2], r[1], r[2], r[3]);
+            add(r[2], r[3], r[0], r[3]);
+            add(r[0], r[3], r[0], r[1]);
+        }
+        for (const auto& a : set.arcs) {
+            if (a[2] == 0.0f || !usable(a[0]) || !usable(a[1]) || !usable(a[2])) continue;
+            const double r = std::fabs(a[2]);
+            add(a[0] - r, a[1] - r, a[0] + r, a[1] - r); // its square, to be safe
+            add(a[0] + r, a[1] - r, a[0] + r, a[1] + r);
+            add(a[0] + r, a[1] + r, a[0] - r, a[1] + r);
+            add(a[0] - r, a[1] + r, a[0] - r, a[1] - r);
+        }
+    }
+    // The wires leave each connection point straight out of the cell.
+    for (int p : def.connection_list) {
+        if (p < 1 || p > 16) break;
+        const auto o = position_offset(p);
+        const double ox = o->first, oy = o->second;
+        if (top_or_bottom(p)) add(ox, oy, ox, oy < 0 ? -5 : 5);
+        else add(ox, oy, ox < 0 ? -5 : 5, oy);
+    }
+    s.set_font(text_font);
+    for (std::size_t i = 0; i < def.texts.size(); ++i) {
+        const state_text shown = symbol_text_for_state(trim(def.texts[i]), 0);
+        const std::string t = shown.text.empty() ? std::string("GV ") : shown.text;
+        if (trim(def.texts[i]).empty()) continue;
+        const double cx = def.text_places[i][1], cy = def.text_places[i][2];
+        if (!usable(cx) || !usable(cy)) continue;
+        const auto [px, py] = at.at(cx, cy);
+        const double w = s.text_width(t), h = s.text_height(t);
+        room.taken.push_back({px - w / 2, py - h / 2 + ink_top * h, px + w / 2,
+                              py - h / 2 + ink_bottom * h});
+    }
+    (void)view;
+    return room;
+}
+
+// A turned component's labels read upright too, clear of their wires, its drawing, its
+// texts and one another: beside a point that leaves up or down (left of the wire, else
+// right; between the symbol and the cell's edge first, else inside), above or below a point
+// that leaves to the side. Where three wires run two units apart and no place is free at
+// the label's size, it is set a little smaller rather than over a line.
+void place_turned_label(Surface& s, label_room& room, const placement& at, int position,
+                        const std::string& text, const font_spec& measure, const font_spec& print,
+                        rgb_colour colour) {
+    const auto point = position_offset(position);
+    if (!point) return;
+    const auto [px, py] = at.at(point->first, point->second);
+    struct candidate {
+        double x, y, scale, line_h;
+    };
+    std::optional<candidate> chosen, fallback;
+    for (double scale : {1.0, 0.85, 0.72}) {
+        font_spec f = measure;
+        f.size = measure.size * scale;
+        s.set_font(f);
+        const double w = s.text_width(text);
+        // Letters (capitals and figures) cover the line's height from 0.17 to 0.8 of it.
+        const double line_h = s.text_height(text);
+        const double h = (ink_bottom - ink_top) * line_h;
+        std::vector<std::pair<double, double>> tries; // top-left corners of the ink, best first
+        if (!top_or_bottom(position)) {
+            const bool top = py < at.y;
+            for (double d : {0.2, 0.45, 0.7, -0.2, -0.45, -0.7, -0.95}) {
+                const double y = d > 0 ? (top ? py - d - h : py + d) : (top ? py - d : py + d - h);
+                for (double x : {px - 0.25 - w, px + 0.25, px - 0.1 - w, px + 0.1, px - 1 - w / 2,
+                                 px + 1 - w / 2})
+                    tries.emplace_back(x, y);
+            }
+        } else {
+            const bool left = px < at.x;
+            for (double d : {0.3, 0.6, -0.2, -0.5}) {
+                const double x = d > 0 ? (left ? px + d : px - d - w) : (left ? px + d - w : px - d);
+                for (double y : {py - 0.15 - h, py + 0.15, py - 1 - h / 2, py + 1 - h / 2})
+                    tries.emplace_back(x, y);
+            }
+        }
+        if (!fallback) fallback = candidate{tries.front().first, tries.front().second, scale, line_h};
+        for (const auto& [x, y] : tries)
+            if (room.free({x, y, x + w, y + h})) {
+                chosen = candidate{x, y, scale, line_h};
+                break;
+            }
+        if (chosen) {
+            room.taken.push_back({chosen->x, chosen->y, chosen->x + w, chosen->y + h});
+            break;
+        }
+    }
+    const candidate c = chosen ? *chosen : *fallback;
+    font_spec f = print;
+    f.size = print.size * c.scale;
+    s.set_font(f);
+    s.text(c.x, c.y - ink_top * c.line_h, text, colour);
+}
+
 void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_definition& def,
-                          const placement& at, int rangc, rgb_colour colour) {
+                          const placement& at, int rangc, rgb_colour colour,
+                          const std::optional<name_layout>& name) {
+    if (def.behaviour_mode == 5) {
+        draw_supply_labels(s, view, def, at, colour);
+        return;
+    }
     const bool canvas = view.target == symbole_target::canvas;
     if (!canvas && view.target != symbole_target::printer) return;
     if (canvas && !view.terminal_numbers) return;
-    if (rangc == 100 || def.behaviour_mode == 5 || def.behaviour_mode == 51) return;
+    if (rangc == 100 || def.behaviour_mode == 51) return;
     if (canvas && !(view.sizes.terminal >= smallest_text_size)) return;
     if (!(view.ems.small > 0)) return;
     // Placement is measured in the canvas's font, the text printed in Arial.
@@ -206,6 +429,13 @@ void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_def
     measure.size = view.ems.small;
     font_spec print = measure;
     print.face = "Arial";
+    std::optional<label_room> room;
+    if (at.vertical) {
+        room = turned_label_room(s, view, def, at, measure);
+        if (name)
+            room->taken.push_back({name->x, name->y + ink_top * name->height, name->x + name->width,
+                                   name->y + ink_bottom * name->height});
+    }
     for (int i = 1; i <= 16; ++i) {
         const std::string& stored = def.terminal_labels[static_cast<std::size_t>(i)];
         if (trim(stored).empty()) continue;
@@ -222,15 +452,14 @@ void draw_terminal_labels(Surface& s, const symbole_view& view, const symbol_def
         // height (the ascent, 0.8 of the line height) and a small gap, so that between
         // parallel lines a label reads with its own line. A letter that reaches below the
         // baseline keeps the whole line height.
-        const double room = descends(text) ? s.text_height("1") + label_gap * measure.size
+        const double rise = descends(text) ? s.text_height("1") + label_gap * measure.size
                                            : 0.8 * s.text_height("1") + label_gap * measure.size;
         if (!at.vertical) {
             s.set_font(print);
-            s.text(at.x + dx - w / 2, at.y + dy - room, text, colour);
-        } else {
-            s.set_font(print);
-            s.text(at.x - dy - room, at.y + dx + w / 2, text, colour, 90);
+            s.text(at.x + dx - w / 2, at.y + dy - rise, text, colour);
+            continue;
         }
+        place_turned_label(s, *room, at, i, text, measure, print, colour);
     }
 }
 
@@ -471,7 +700,8 @@ std::optional<connection_points> symbole(Surface& surface, const symbole_view& v
         points[i] = at.vertical ? vertical_position(valid) : valid;
     }
     if (texts) {
-        draw_terminal_labels(surface, view, def, at, rangc, couleur);
+        draw_terminal_labels(surface, view, def, at, rangc, couleur,
+                             layout_name(surface, view, def, symbo2, at, nomf));
         draw_texts(surface, view, def, at, etat, couleur);
         if (view.target == symbole_target::palette) {
             font_spec f;

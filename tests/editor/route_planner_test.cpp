@@ -100,12 +100,24 @@ TEST(RoutePlanner, TheReturnWireOfAColumnGoesRoundIt) {
     const part s1 = c.place(lib::push_nc, 0, 3, 2, "S1", 0, 1);
     const part s2 = c.place(lib::push_no, 0, 3, 4, "S2", 0, 1);
     const part km = c.place(lib::contactor_230, 0, 3, 6, "KM1", 0, 1);
+    const part hold = c.place(lib::contact_no, 0, 4, 4, "KM1", 0, 1);
     // The supply turned: its phase (14) and neutral (7) on its top and bottom sides.
     c.wire(q, vertical_position(14), s1, c.point(s1, "X1"));
     c.link(s1, "X2", s2, "X3");
     c.link(s2, "X4", km, "A1");
+    c.link(s2, "X3", hold, "X3");
+    c.link(hold, "X4", s2, "X4");
     c.wire(km, c.point(km, "A2"), q, vertical_position(7));
     expect_truthful(c.tables(), "column under a vertical supply");
+    // With the holding contact beside S2 the way up on the right is closed. The names
+    // (-S1, -S2, -KM1) stand left of the turned parts, x = 28.5 to 31: the return runs
+    // up clear of them.
+    const schematic& s = c.tables();
+    const conductor& back = s.conductor_table[s.conductor_count];
+    for (const drawn_segment& g : drawn_segments(back)) {
+        if (std::abs(g.a.x - g.b.x) > 1e-6 || std::max(g.a.y, g.b.y) < 21) continue;
+        EXPECT_FALSE(g.a.x > 28.25 && g.a.x < 31.25) << "up along the names at x = " << g.a.x;
+    }
 }
 
 TEST(RoutePlanner, ABlockedEndGivesTheRulesRouteAndSaysSo) {

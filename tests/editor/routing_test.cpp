@@ -573,6 +573,57 @@ TEST_F(WiringRules, HandPlacedVertices) {
     }
 }
 
+TEST_F(WiringRules, DraggingAMiddleSegmentMovesItsRunAcross) {
+    const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 5});
+    connect(a, 2, b, 1);
+    // A Z with stubs: (28,24) (30,24) (30,40) (50,40) (50,54) (52,54), routed by the program.
+    const float route[12] = {28, 24, 30, 24, 30, 40, 50, 40, 50, 54, 52, 54};
+    struct Case {
+        const char* what;
+        double gx, gy;  // where the segment is grabbed
+        bool grabbed;
+        double dx, dy;  // where it is dragged
+        int first, last;
+        bool horizontal;
+        float moved_to; // the run's new y (horizontal) or x (vertical)
+    };
+    const Case cases[] = {
+        {"the horizontal middle run goes down", 40, 40.3, true, 41, 45.7, 2, 3, true, 45.5},
+        {"the vertical run goes sideways", 30.2, 30, true, 33.2, 31, 1, 2, false, 33},
+        {"clamped to the folio", 30.2, 30, true, 155, 31, 1, 2, false, 149.5},
+        {"the stub at the start stays", 29, 24.2, false, 0, 0, 0, 0, false, 0},
+        {"the stub at the end stays", 51, 54.1, false, 0, 0, 0, 0, false, 0},
+        {"nothing there", 40, 47, false, 0, 0, 0, 0, false, 0},
+    };
+    for (const auto& c : cases) {
+        std::copy(std::begin(route), std::end(route), s.conductor_table[1].vertices.begin());
+        const auto g = grab_segment(s, c.gx, c.gy);
+        ASSERT_EQ(g.has_value(), c.grabbed) << c.what;
+        if (!g) continue;
+        EXPECT_EQ(g->row, 1) << c.what;
+        EXPECT_EQ(g->first, c.first) << c.what;
+        EXPECT_EQ(g->last, c.last) << c.what;
+        EXPECT_EQ(g->horizontal, c.horizontal) << c.what;
+        drag_segment(s, *g, c.dx, c.dy);
+        const route_vertices v = stored(1);
+        for (int i = c.first; i <= c.last; ++i)
+            EXPECT_FLOAT_EQ(c.horizontal ? v[i].y : v[i].x, c.moved_to) << c.what << " " << i;
+        // Every segment is still straight, the ends still on their points.
+        for (int i = 0; i < 5; ++i)
+            EXPECT_TRUE(std::abs(v[i].x) == v[i + 1].x || v[i].y == v[i + 1].y) << c.what << " " << i;
+        EXPECT_FLOAT_EQ(v[0].x, -28) << c.what; // hand-placed now
+        EXPECT_FLOAT_EQ(v[0].y, 24) << c.what;
+        EXPECT_FLOAT_EQ(v[5].x, 52) << c.what;
+        EXPECT_FLOAT_EQ(v[5].y, 54) << c.what;
+    }
+    // A conductor that continues on another folio is drawn as leads: nothing to drag.
+    std::copy(std::begin(route), std::end(route), s.conductor_table[1].vertices.begin());
+    s.conductor_table[1].end_folio = 1;
+    s.conductor_table[1].vertices[10] = 52 + 160;
+    s.conductor_table[1].vertices[8] = 50 + 160;
+    EXPECT_FALSE(grab_segment(s, 40, 40.3));
+}
+
 TEST_F(WiringRules, SelectingAConductorWithTheMouse) {
     const cell_ref a = place(1, {0, 2, 2}), b = place(2, {0, 6, 2});
     connect(a, 2, b, 1); // along y = 24 from x 28 to 62

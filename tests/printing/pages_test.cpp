@@ -135,6 +135,58 @@ TEST(PageFrame, BlankFieldsAreLeftOutAndLongOnesStayInTheirBox) {
     }
 }
 
+TEST(FolioPage, NeighbouringLeadsDownwardsReadApartAndOffTheWires) {
+    // A turned supply's N (14, 8) and L (16, 8) both continue on folio 2, and L also feeds
+    // a wire down this folio from the same point.
+    drawn_schematic d;
+    auto down = [&](float x, int position, int to_folio, float end_x, float equipotential) {
+        conductor c = wire_through({x, 8, x, 10, x, 10, x, 20, x, 20, end_x, 30}, 0, to_folio,
+                                   equipotential);
+        c.start_point = static_cast<float>(position);
+        c.end_point = 3;
+        return c;
+    };
+    d.s.conductor_table[1] = down(14, 16, 1, 165, 1);
+    d.s.conductor_table[2] = down(16, 4, 1, 175, 2);
+    d.s.conductor_table[3] = wire_through({16, 8, 16, 10, 16, 10, 16, 30, 16, 30, 16, 32}, 0, 0, 2);
+    d.s.conductor_table[3].start_point = 4;
+    d.s.conductor_table[3].end_point = 3;
+    d.s.conductor_count = 3;
+    recording_surface r;
+    draw_folio_page(r, context_for(d.s), 0, "1  Page 1/2");
+
+    const draw_call* n = find_text(r, "\u2192 2.1");
+    const draw_call* l = find_text(r, "\u2192 2.2");
+    ASSERT_NE(n, nullptr);
+    ASSERT_NE(l, nullptr);
+    // Turned along their leads; a turned text's box runs from (x, y - width) to (x + height, y).
+    struct box {
+        double x1, y1, x2, y2;
+    };
+    const auto box_of = [](const draw_call& c) {
+        const double w = 0.5 * c.font.size * static_cast<double>(utf8_length(c.text));
+        return box{c.v[0], c.v[1] - w, c.v[0] + c.font.size, c.v[1]};
+    };
+    const box bn = box_of(*n), bl = box_of(*l);
+    EXPECT_EQ(n->rotation, 90);
+    EXPECT_EQ(l->rotation, 90);
+    // Each beside its own line, on its left, past the arrow; the same distance out.
+    EXPECT_LT(bn.x2, 14);
+    EXPECT_LT(bl.x2, 16);
+    EXPECT_GT(bl.x1, 14) << "L's reference on N's line";
+    EXPECT_DOUBLE_EQ(bn.y1, bl.y1);
+    EXPECT_GT(bn.y1, 10) << "written on the component";
+    EXPECT_FALSE(bn.x2 > bl.x1 && bl.x2 > bn.x1 && bn.y2 > bl.y1 && bl.y2 > bn.y1);
+    // Both arrows end at the same height.
+    std::vector<double> tips;
+    for (const draw_call& c : r.of_kind(draw_kind::line))
+        if (c.v[0] == c.v[2] && (c.v[0] == 14 || c.v[0] == 16) && c.v[1] == 8 && c.v[3] > 12)
+            tips.push_back(c.v[3]);
+    ASSERT_GE(tips.size(), 2u);
+    EXPECT_DOUBLE_EQ(tips[0], 13);
+    EXPECT_DOUBLE_EQ(tips[1], 13);
+}
+
 TEST(FolioPage, TheFoliosDrawingShiftedOntoItsPage) {
     drawn_schematic d;
     const cell_ref km = d.place(contactor_coil_230, 1, 3, 2, "KM1");
@@ -194,18 +246,19 @@ TEST(FolioPage, TheFoliosDrawingShiftedOntoItsPage) {
             xs.push_back(c.v[0]);
     EXPECT_NE(std::find(xs.begin(), xs.end(), 5.0), xs.end());
     EXPECT_EQ(std::find(xs.begin(), xs.end(), 20.0), xs.end());
-    // Conductor 3 leaves its point (300, 55) to the left (position 1): a lead of its stub
-    // and two units, an arrow, "→ 3.4" (folio 3, column 4); nothing along the frame.
+    // Conductor 3 leaves its point (300, 55) to the left (position 1): a lead out of its
+    // cell and three units on, an arrow, "→ 3.4" (folio 3, column 4); nothing along the
+    // frame.
     std::vector<std::pair<double, double>> at_55;
     for (const draw_call& c : r.of_kind(draw_kind::line))
         if (c.v[1] == 55 && c.v[3] == 55)
             at_55.push_back({std::min(c.v[0], c.v[2]), std::max(c.v[0], c.v[2])});
     ASSERT_EQ(at_55.size(), 1u);
-    EXPECT_DOUBLE_EQ(at_55[0].first, 136.5);
+    EXPECT_DOUBLE_EQ(at_55[0].first, 135);
     EXPECT_DOUBLE_EQ(at_55[0].second, 140);
     const draw_call* reference = find_text(r, "\u2192 3.4");
     ASSERT_NE(reference, nullptr);
-    EXPECT_LT(reference->v[0], 136.5) << "written beyond the arrow";
+    EXPECT_LT(reference->v[0], 135) << "written beyond the arrow";
     // Equipotential numbers in black, 4.5 points.
     const draw_call* three = find_text(r, " 3");
     ASSERT_NE(three, nullptr);

@@ -83,9 +83,9 @@ TEST(TerminalBuilder, ComponentsReachedOnEachSideWithTheirLabelsAndCable) {
     const terminal_strip& x1 = b.strips[0];
     EXPECT_EQ(numbers(x1), (std::vector<int>{1, 2, 3, 4, 5}));
 
-    // Terminal 1: the mains inside, the stop button outside through cable W1.
+    // Terminal 1: the mains' phase inside, the stop button outside through cable W1.
     const terminal_record& t1 = terminal_numbered(x1, 1);
-    EXPECT_EQ(inside(t1), (std::vector<std::string>{"AL"}));
+    EXPECT_EQ(inside(t1), (std::vector<std::string>{"AL-L"}));
     EXPECT_EQ(outside(t1), (std::vector<std::string>{"S 1-01"}));
     EXPECT_EQ(trim(t1.reference), "W1");
     // Terminal 2: the stop's output and the start's input share an equipotential outside:

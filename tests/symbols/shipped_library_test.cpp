@@ -146,12 +146,12 @@ TEST_F(ShippedLibrary, TerminalLabelsWhereTheDeviceHasThem) {
     for (int k : symbols()) {
         const auto& d = at(k);
         const int section = d.library_section();
-        // Supplies whose labels are suppressed, strips and terminal components (numbered in
-        // the cell), black boxes (labelled in their dialog) and plain two-ended links.
+        // Supplies are labelled with their outputs' names (L, N, L1...), drawn in their box.
+        // Strips and terminal components (numbered in the cell), black boxes (labelled in their dialog) and plain two-ended links.
         // Signalling devices (prefix H) write X1 and X2 in their drawing: see
         // SignallingDevicesReadX1X2WithoutRank.
         const bool unlabelled =
-            d.behaviour_mode == 5 || d.behaviour_mode == 51 || section == 18 || section == 19 ||
+            d.behaviour_mode == 51 || section == 18 || section == 19 ||
             section == 21 ||
             (d.behaviour_mode == 0 && d.sub_kind == 9 && positions(d).size() == 2) ||
             trim(d.name_prefixes[0]) == "H";

@@ -339,16 +339,42 @@ TEST(Symbole, TerminalLabelsPlacedByPositionInBothOrientations) {
     EXPECT_NEAR(h[1].v[0], 25 + 1.2 + 0.1, eps);
     EXPECT_NEAR(h[1].v[1], 35 + 2.2 - room, eps);
 
-    // Vertical: printed at (x - dy - room, y + dx + width / 2), reading upwards.
+    // Turned, the labels read upright. Point 1 leaves upwards from (26, 32): its label goes
+    // left of the wire, its letters (0.17 to 0.8 of the line) 0.2 above the point. Point 4
+    // leaves to the left from (22, 36): its label stands over the wire, inside the cell.
+    const double letters = 0.8 * size;
     const auto v = draw(d, view, 1, 0, "", 2).surface.of_kind(draw_kind::text);
     ASSERT_EQ(v.size(), 2u);
     EXPECT_EQ(v[0].text, "23");
-    EXPECT_NEAR(v[0].v[0], 25 + 1 - room, eps);
-    EXPECT_NEAR(v[0].v[1], 35 - 2.5 + half_char, eps);
-    EXPECT_EQ(v[0].rotation, 90);
-    EXPECT_NEAR(v[1].v[0], 25 - 2.2 - room, eps);
-    EXPECT_NEAR(v[1].v[1], 35 + 1.3 + 2 * half_char, eps); // reads upwards from below y + 1
-    EXPECT_EQ(v[1].rotation, 90);
+    EXPECT_EQ(v[0].rotation, 0);
+    EXPECT_NEAR(v[0].v[0] + 2 * half_char, 26 - 0.25, eps);
+    EXPECT_NEAR(v[0].v[1], 32 - 0.2 - letters, eps);
+    EXPECT_EQ(v[1].text, "A2");
+    EXPECT_EQ(v[1].rotation, 0);
+    EXPECT_NEAR(v[1].v[0], 22 + 0.3, eps);
+    EXPECT_NEAR(v[1].v[1], 36 - 0.15 - letters, eps);
+
+    // A line of the drawing where the label would go sends it to the other side of its
+    // wire; a text of the symbol there too, further along the wire.
+    symbol_definition crowded = d;
+    set_line(crowded.sets[0], 0, -4.5f, -0.3f, -3.1f, -0.3f); // turned: x 25.3, y 30.5 to 31.9
+    const auto c = draw(crowded, view, 1, 0, "", 2).surface.of_kind(draw_kind::text);
+    ASSERT_EQ(c.size(), 2u);
+    EXPECT_NEAR(c[0].v[0], 26 + 0.25, eps);
+    EXPECT_NEAR(c[0].v[1], 32 - 0.2 - letters, eps);
+    crowded.texts[0] = "24V";
+    crowded.text_places[0] = {0, -3.6f, -2.5f}; // turned: centred on (27.5, 31.4)
+    const auto t = draw(crowded, view, 1, 0, "", 2).surface.of_kind(draw_kind::text);
+    ASSERT_EQ(t.size(), 3u);
+    ASSERT_EQ(t[2].text, "24V");
+    // The label's letters against the text's and the line's (x 25.3, y 30.5 to 31.9).
+    const double lx1 = t[0].v[0], lx2 = lx1 + 2 * half_char;
+    const double ly1 = t[0].v[1] + 0.17 * size, ly2 = t[0].v[1] + 0.8 * size;
+    const double tx1 = t[2].v[0], tx2 = tx1 + 3 * half_char;
+    const double ty1 = t[2].v[1] + 0.17 * size, ty2 = t[2].v[1] + 0.8 * size;
+    EXPECT_TRUE(lx2 <= tx1 || tx2 <= lx1 || ly2 <= ty1 || ty2 <= ly1) << lx1 << "," << ly1;
+    EXPECT_TRUE(lx2 < 25.3 || lx1 > 25.3 || ly2 < 30.5 || ly1 > 31.9) << lx1 << "," << ly1;
+    EXPECT_EQ(t[0].rotation, 0);
 }
 
 TEST(Symbole, TerminalLabelsStandOnTheirLineUnlessALetterDescends) {
@@ -379,7 +405,8 @@ TEST(Symbole, TerminalLabelsShownOnlyWhereTheyBelong) {
     const shown_case cases[] = {
         {"canvas", canvas100(), 0, 0, true},
         {"rank 100", canvas100(), 0, 100, false},
-        {"mode 5", canvas100(), 5, 0, false},
+        {"mode 5, a supply's outputs drawn in its box", hidden_numbers, 5, 0, true},
+        {"mode 5 on a palette", symbole_view::palette(), 5, 0, true},
         {"mode 51", canvas100(), 51, 0, false},
         {"mode 52", canvas100(), 52, 0, true},
         {"view option off", hidden_numbers, 0, 0, false},
@@ -403,7 +430,7 @@ TEST(Symbole, TerminalLabelsShownOnlyWhereTheyBelong) {
     const auto t = draw(d, printer, 1).surface.of_kind(draw_kind::text);
     ASSERT_EQ(t.size(), 1u);
     EXPECT_NEAR(t[0].font.size, canvas_text_ems(150).small, eps);
-    EXPECT_EQ(t[0].rotation, 90);
+    EXPECT_EQ(t[0].rotation, 0);
 }
 
 TEST(Symbole, FunctionalNameLabels) {

@@ -15,7 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QMenu>
+#include <QStatusBar>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +83,18 @@ TEST(EditingUi, SupplyPushButtonAndLampWiredWithTheMouse) {
     // Three separate equipotentials: the open button and the lamp separate them.
     EXPECT_NE(s.conductor_table[1].equipotential, s.conductor_table[2].equipotential);
     EXPECT_NE(s.conductor_table[2].equipotential, s.conductor_table[3].equipotential);
+    // The status line names the terminal under the pointer as the drawing labels it.
+    const auto status_over = [&](world_point at) {
+        canvas_picture* pic = w.canvas().picture();
+        QMouseEvent move(QEvent::MouseMove, QPointF(pixel_of(w, at)),
+                         pic->mapToGlobal(QPointF(pixel_of(w, at))), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pic, &move);
+        return w.statusBar()->findChild<QLabel*>(QStringLiteral("Etiquette1"))->text().toStdString();
+    };
+    EXPECT_NE(status_over(point_of(w, l_cell, 1)).find("H1 borne X1"), std::string::npos);
+    EXPECT_NE(status_over(point_of(w, s_cell, 2)).find("AL borne N"), std::string::npos);
+    EXPECT_EQ(status_over(cell_to_world({0, 8, 8})).find("borne"), std::string::npos);
     // PELOR_SCREENSHOT_DIR keeps a picture of the window for a look by eye.
     if (const char* shots = std::getenv("PELOR_SCREENSHOT_DIR"))
         w.grab().save(QString::fromUtf8(shots) + QStringLiteral("/circuit.png"));

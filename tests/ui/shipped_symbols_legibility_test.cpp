@@ -155,7 +155,11 @@ std::vector<std::string> problems(const std::vector<symbol_definition>& table, i
         prefix.empty() ? "" : (prefix.size() == 1 ? prefix + " 1" : prefix + "1");
     const symbole_view view = symbole_view::canvas(zoom);
     layout_surface s;
-    symbole(s, view, table, k, 0, 0, colour_black, orien, name, state, 1, 0);
+    // Drawn mid-folio, where nothing keeps a label in; measured from the symbol's centre.
+    const double cx = 75, cy = 55;
+    symbole(s, view, table, k, cx, cy, colour_black, orien, name, state, 1, 0);
+    for (seg& g : s.segments) g = {g.x1 - cx, g.y1 - cy, g.x2 - cx, g.y2 - cy};
+    for (placed_text& t : s.texts) t.ink = {t.ink.x1 - cx, t.ink.y1 - cy, t.ink.x2 - cx, t.ink.y2 - cy};
     const double clearance = 0.08;
     std::vector<std::string> out;
     for (std::size_t i = 0; i < s.texts.size(); ++i) {

@@ -2,6 +2,7 @@
 // open schematic, a hundred steps deep.
 
 #include "document/history.h"
+#include "editor/routing.h"
 #include "document/schematic_file.h"
 #include "ui/document/cartouche.h"
 #include "ui_fixtures.h"
@@ -70,6 +71,27 @@ TEST(UndoUi, EveryChangeIsOneStepBackAndForth) {
              const conductor& c = w.document().conductor_table[1];
              const world_point corner{c.vertices[4], c.vertices[5]};
              drag(w, corner, {corner.x + 3, corner.y});
+         }},
+        {"moving a segment by hand",
+         [&] {
+             // The middle of the first long segment of conductor 2 that can be moved.
+             const conductor& c = w.document().conductor_table[2];
+             std::optional<world_point> middle;
+             for (int v = 1; v < 4 && !middle; ++v) {
+                 const double x1 = std::abs(c.vertices[2 * v]), y1 = c.vertices[2 * v + 1];
+                 const double x2 = c.vertices[2 * v + 2], y2 = c.vertices[2 * v + 3];
+                 const world_point m{(x1 + x2) / 2, (y1 + y2) / 2};
+                 if (std::abs(x2 - x1) + std::abs(y2 - y1) >= 2 && grab_segment(w.document(), m.x, m.y))
+                     middle = m;
+             }
+             ASSERT_TRUE(middle.has_value());
+             const auto g = *grab_segment(w.document(), middle->x, middle->y);
+             const world_point to = g.horizontal ? world_point{middle->x, middle->y + 3}
+                                                 : world_point{middle->x + 3, middle->y};
+             drag(w, *middle, to);
+             EXPECT_TRUE(hand_placed(c));
+             EXPECT_FLOAT_EQ(g.horizontal ? c.vertices[2 * g.first + 1] : c.vertices[2 * g.first],
+                             static_cast<float>(std::floor((g.horizontal ? to.y : to.x) * 2) / 2));
          }},
         {"carrying the lamp to another cell",
          [&] {

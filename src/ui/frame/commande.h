@@ -351,6 +351,8 @@ class Commande : public QMainWindow {
     conductor_selection csel_;
     conductor_drawing drawing_;
     std::optional<grabbed_vertex> grabbed_;
+    std::optional<grabbed_segment> grabbed_segment_;
+    std::string hover_line(double x, double y, int folio) const;
     std::optional<world_point> band_press_;
     std::optional<cell_ref> drag_from_;
     world_point mouse_{};

@@ -237,31 +237,56 @@ void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::Ke
         after_edit();
         return;
     }
+    if (auto g = grab_segment(doc_, x, y)) {
+        grabbed_segment_ = g;
+        return;
+    }
     sel_ = component_selection{};
     band_press_ = rubber_band_corner(x, y);
     canvas_->picture()->update();
 }
 
+// The status line under the pointer: the cell, and the terminal when there is one.
+std::string Commande::hover_line(double x, double y, int folio) const {
+    std::string line = trim(hover_status_text(hover_status_at(x, y, folio), ctx_.messages));
+    const std::string terminal = terminal_under_pointer(doc_, lib_.table, x, y, folio, ctx_.messages);
+    if (!terminal.empty()) line += "   \u2014   " + terminal;
+    return line;
+}
+
 void Commande::canvas_moved(double x, double y, Qt::MouseButtons buttons) {
     mouse_ = {x, y};
     if (simulating()) {
-        status_->setText(qs(trim(hover_status_text(
-            hover_status_at(x, y, canvas_->picture()->current_cell().folio), ctx_.messages))));
+        status_->setText(qs(hover_line(x, y, canvas_->picture()->current_cell().folio)));
         return;
     }
     const int folio = canvas_->picture()->current_cell().folio;
     if (!(buttons & Qt::LeftButton)) {
-        status_->setText(qs(trim(hover_status_text(hover_status_at(x, y, folio), ctx_.messages))));
+        status_->setText(qs(hover_line(x, y, folio)));
         const bool on_point = connection_point_at(doc_, x, y, folio).has_value();
+        // A segment that can be moved shows which way it goes.
+        std::optional<grabbed_segment> segment;
+        const cell_ref here = world_to_cell(x, y, folio);
+        const bool on_component =
+            in_edit_area(here) && doc_.cell_grid[here.folio][here.column][here.row].symbol >= 0;
+        if (!on_point && !on_component && !drawing_.active() && !armed_.armed() &&
+            !grab_vertex(doc_, x, y))
+            segment = grab_segment(doc_, x, y);
         canvas_->picture()->setCursor(on_point || drawing_.active() ? Qt::CrossCursor
-                                                                    : Qt::ArrowCursor);
+                                      : !segment                    ? Qt::ArrowCursor
+                                      : segment->horizontal         ? Qt::SizeVerCursor
+                                                                    : Qt::SizeHorCursor);
     }
     items_moved(x, y, buttons, folio);
     if (grabbed_ && (buttons & Qt::LeftButton)) {
         drag_vertex(doc_, *grabbed_, x, y);
     }
+    if (grabbed_segment_ && (buttons & Qt::LeftButton)) {
+        drag_segment(doc_, *grabbed_segment_, x, y);
+    }
     // Dragging past an edge of the view scrolls it one step that way.
-    if ((buttons & Qt::LeftButton) && (band_press_ || drag_from_ || grabbed_ || gesture_.drag)) {
+    if ((buttons & Qt::LeftButton) &&
+        (band_press_ || drag_from_ || grabbed_ || grabbed_segment_ || gesture_.drag)) {
         const canvas_view& v = canvas_->picture()->view();
         const int dx = x > v.left() + v.width() - 1 ? 10 : x < v.left() + 1 ? -10 : 0;
         const int dy = y > v.top() + v.height() - 1 ? 10 : y < v.top() + 1 ? -10 : 0;
@@ -282,8 +307,9 @@ void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
     }
     if (button != Qt::LeftButton) return;
     const int folio = canvas_->picture()->current_cell().folio;
-    if (grabbed_) {
+    if (grabbed_ || grabbed_segment_) {
         grabbed_.reset();
+        grabbed_segment_.reset();
         after_edit();
         return;
     }
