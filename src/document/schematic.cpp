@@ -1,5 +1,7 @@
 #include "document/schematic.h"
 
+#include "common/codepage.h"
+
 #include <string_view>
 
 namespace pelor {
@@ -168,6 +170,39 @@ void compact_conductors(schematic& s) {
             t[write] = conductor{};
     }
     s.conductor_count = highest_conductor_row(t);
+}
+
+int find_nomenclature_line(const schematic& s, std::string_view name) {
+    const std::string wanted = trim(name);
+    if (wanted.empty()) return -1;
+    for (int i = 0; i < functional_name_count; ++i)
+        if (trim(s.functional_names[i].substr(
+                0, std::min<std::size_t>(s.functional_names[i].size(), 5))) == wanted)
+            return i;
+    return -1;
+}
+
+int register_nomenclature_line(schematic& s, std::string_view name) {
+    if (trim(name).empty()) return -1;
+    if (const int i = find_nomenclature_line(s, name); i >= 0) return i;
+    for (int i = 0; i < functional_name_count; ++i)
+        if (trim(s.functional_names[i]).empty()) {
+            s.functional_names[i] = fit_fixed(trim(name), 5);
+            return i;
+        }
+    return -1;
+}
+
+int complete_nomenclature(schematic& s) {
+    int added = 0;
+    for (const auto& folio : s.cell_grid)
+        for (const auto& column : folio)
+            for (const cell& c : column) {
+                if (c.symbol < 0 || trim(c.functional_name).empty()) continue;
+                if (find_nomenclature_line(s, c.functional_name) >= 0) continue;
+                if (register_nomenclature_line(s, c.functional_name) >= 0) ++added;
+            }
+    return added;
 }
 
 } // namespace pelor

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pelor {
@@ -163,5 +164,16 @@ void compact_conductors(schematic& s);
 
 // Empties the instance table: every row free (symbol -1), timers idle.
 void clear_instance_table(schematic& s);
+
+// The nomenclature line of a name: the line whose first five characters (trimmed) equal
+// it, else the first empty line receives the name padded to five characters. Returns the
+// line index, -1 when every line is taken by other names.
+int register_nomenclature_line(schematic& s, std::string_view name);
+int find_nomenclature_line(const schematic& s, std::string_view name);
+
+// Gives every name borne by a component its nomenclature line (description blank), so
+// that the bill of materials lists every named component, whatever wrote the schematic.
+// Returns how many lines were added.
+int complete_nomenclature(schematic& s);
 
 } // namespace pelor

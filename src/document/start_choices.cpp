@@ -47,8 +47,10 @@ std::vector<course_node> exercise_tree(const std::vector<course_folder>& courses
                 node.error = e.what();
             }
             for (std::size_t k = 0; k < headers.size(); ++k)
-                node.exercises.push_back(
-                    {static_cast<int>(k + 1), headers[k], trim(headers[k].title), false});
+                // "4 - Démarrage direct…": pupils are given exercises by number.
+                node.exercises.push_back({static_cast<int>(k + 1), headers[k],
+                                          std::to_string(k + 1) + " - " + trim(headers[k].title),
+                                          false});
             node.exercises.push_back(
                 {static_cast<int>(headers.size() + 1), {}, messages.message(22), true});
         }

@@ -161,27 +161,6 @@ std::string nom_fontionnel(const symbol_definition& def) {
     return out;
 }
 
-int find_nomenclature_line(const schematic& s, std::string_view name) {
-    const std::string wanted = trim(name);
-    if (wanted.empty()) return -1;
-    for (int i = 0; i < functional_name_count; ++i)
-        if (trim(s.functional_names[i].substr(
-                0, std::min<std::size_t>(s.functional_names[i].size(), 5))) == wanted)
-            return i;
-    return -1;
-}
-
-int register_nomenclature_line(schematic& s, std::string_view name) {
-    if (trim(name).empty()) return -1;
-    if (const int i = find_nomenclature_line(s, name); i >= 0) return i;
-    for (int i = 0; i < functional_name_count; ++i)
-        if (trim(s.functional_names[i]).empty()) {
-            s.functional_names[i] = fit_fixed(trim(name), 5);
-            return i;
-        }
-    return -1;
-}
-
 namespace {
 
 // The first free number of a prefix, taken for good: the prefix gets its row and the

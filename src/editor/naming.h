@@ -79,11 +79,8 @@ bool rank_free(const naming_tables& t, std::string_view name, int rank, int own_
 // a later prefix equal to the first left out.
 std::string nom_fontionnel(const symbol_definition& def);
 
-// The nomenclature line of a name: the line whose first five characters (trimmed) equal
-// it, else the first empty line receives the name padded to five characters. Returns the
-// line index, -1 when every line is taken by other names.
-int register_nomenclature_line(schematic& s, std::string_view name);
-int find_nomenclature_line(const schematic& s, std::string_view name);
+// register_nomenclature_line and find_nomenclature_line live with the schematic
+// (document/schematic.h).
 
 enum class naming_mode : int { automatic = 0, dialog = 1, copy = 2 };
 

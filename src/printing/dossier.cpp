@@ -23,6 +23,7 @@ dossier prepare_dossier(const schematic& s, const std::vector<symbol_definition>
 
 std::vector<std::string> fresh_nomenclature(schematic& s, std::span<const symbol_definition> table,
                                             const message_table& messages, bool simulating) {
+    complete_nomenclature(s);
     nomenclature_list list;
     list.refresh(s, table, messages, true, simulating);
     return list.items();

@@ -91,7 +91,12 @@ std::string behaviour_recorder::state_word(const watched& w) const {
     if (w.motor) {
         const cell& x = s_.cell_grid[w.cells[0].folio][w.cells[0].column][w.cells[0].row];
         const int st = sim_.state_of(x.instance);
-        return st == 0 ? "stopped" : st == 1 || st == 3 ? "forward" : "reverse";
+        if (st == 0) return "stopped";
+        // Two-speed motors (separate windings, Dahlander): the speed says more than the way.
+        if (x.symbol >= 0 && x.symbol < static_cast<int>(table_.size()) &&
+            (table_[x.symbol].behaviour_mode == 17 || table_[x.symbol].behaviour_mode == 7))
+            return st <= 2 ? "high_speed" : "low_speed";
+        return st == 1 || st == 3 ? "forward" : "reverse";
     }
     const bool on = std::any_of(w.cells.begin(), w.cells.end(), [&](const grid_place& p) {
         return sim_.state_of(s_.cell_grid[p.folio][p.column][p.row].instance) != 0;

@@ -77,9 +77,10 @@ void check_step(const scenario_step& s, const scenario_options& o) {
         } else {
             if (s.words.size() < 3)
                 throw scenario_error(s.line, "état attendu après " + w +
-                                                 " (on, off, forward, reverse, stopped ou 0 à 4)");
-            static const std::array<const char*, 5> words = {"on", "off", "forward", "reverse",
-                                                             "stopped"};
+                                                 " (on, off, forward, reverse, stopped, "
+                                                 "low_speed, high_speed ou 0 à 4)");
+            static const std::array<const char*, 7> words = {
+                "on", "off", "forward", "reverse", "stopped", "low_speed", "high_speed"};
             bool known = false;
             for (const char* k : words)
                 known = known || s.words[2] == k;
@@ -129,7 +130,13 @@ component_target parse_target(const scenario_step& s, std::size_t k) {
     component_target t;
     t.written = w;
     if (w.empty() || w[0] != '@') {
-        t.name = name_key(w);
+        const std::size_t colon = w.find(':');
+        t.name = name_key(w.substr(0, colon));
+        if (colon != std::string::npos) {
+            t.terminal = name_key(w.substr(colon + 1));
+            if (t.name.empty() || t.terminal.empty())
+                throw scenario_error(s.line, "composant invalide : " + w + " (NOM:BORNE)");
+        }
         return t;
     }
     std::array<int, 3> v{};

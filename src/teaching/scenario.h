@@ -4,6 +4,7 @@
 // line, "#" starting a comment. The same steps drive `trazel-cli simulate`.
 //
 //   press S2              release S2 right        click @1,3,2       tick 3
+//   click Ze1:Q1
 //   temperature 1 25      pressure B1 70          answer yes
 //   expect KM1 on         expect H1 off           expect M1 forward  expect KM3 2
 //   expect short_circuit  expect fault 4          expect no_event
@@ -51,10 +52,12 @@ struct component_expectation {
 };
 
 // The components a step names: a functional name (compared by its name_key: "S2" finds
-// "S 2" and "s2"), or a cell "@F,C,R" counted from 1.
+// "S 2" and "s2"), the part of a name that carries a terminal ("Ze1:Q1", the output Q1 of
+// the programmable relay Ze1), or a cell "@F,C,R" counted from 1.
 struct component_target {
     bool by_cell = false;
     std::string name;                   // the name's key
+    std::string terminal;               // the terminal's key after ':', empty for none
     std::string written;                // the name or cell as the step writes it
     int folio = 0, column = 0, row = 0; // 0-based
 };

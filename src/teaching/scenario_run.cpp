@@ -1,6 +1,7 @@
 #include "teaching/scenario_run.h"
 
 #include "common/codepage.h"
+#include "symbols/symbole.h"
 #include "teaching/diagnosis.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ constexpr int step_press = 712, step_release = 713, step_click = 714, step_press
 // Expectations met.
 constexpr int msg_is = 709, msg_reported = 710, msg_nothing = 711;
 constexpr int word_stopped = 683, word_forward = 685, word_reverse = 686, word_state = 687,
-              word_short = 688;
+              word_short = 688, word_low_speed = 812, word_high_speed = 813;
 constexpr int first_fault_message = 277; // fault n is message 277 + n
 
 bool motor_mode(int mode) {
@@ -118,6 +119,25 @@ std::vector<grid_place> cells_with_name(const schematic& s, const std::string& k
     return out;
 }
 
+// The cells of a name, only those carrying the target's terminal when it names one.
+std::vector<grid_place> target_cells(const schematic& s,
+                                     const std::vector<symbol_definition>& table,
+                                     const component_target& t) {
+    std::vector<grid_place> out = cells_with_name(s, t.name);
+    if (t.terminal.empty()) return out;
+    std::erase_if(out, [&](const grid_place& p) {
+        const cell& x = s.cell_grid[p.folio][p.column][p.row];
+        if (x.symbol >= static_cast<int>(table.size())) return true;
+        const symbol_definition& d = table[static_cast<std::size_t>(x.symbol)];
+        for (const std::string& label : d.terminal_labels)
+            if (!trim(label).empty() &&
+                name_key(terminal_label_text(trim(label), x.rank)) == t.terminal)
+                return false;
+        return true;
+    });
+    return out;
+}
+
 std::optional<grid_place> step_target(const schematic& s,
                                       const std::vector<symbol_definition>& table,
                                       const scenario_step& step) {
@@ -134,7 +154,7 @@ std::optional<grid_place> step_target(const schematic& s,
         if (s.cell_grid[p.folio][p.column][p.row].symbol < 0) return std::nullopt;
         return p;
     }
-    for (const grid_place& p : cells_with_name(s, t.name))
+    for (const grid_place& p : target_cells(s, table, t))
         if (accept(p)) return p;
     return std::nullopt;
 }
@@ -222,7 +242,8 @@ void scenario_runner::explain(expectation_result& r, const grid_place& principal
                               : how == "reverse"                 ? wanted_state::reverse
                               : how == "off" || how == "stopped" ? wanted_state::off
                                                                  : wanted_state::on;
-    if (how != "on" && how != "off" && how != "forward" && how != "reverse" && how != "stopped")
+    if (how != "on" && how != "off" && how != "forward" && how != "reverse" && how != "stopped" &&
+        how != "low_speed" && how != "high_speed")
         return;
     const explanation x = explain_state(*sim_, table_, messages_, principal, want);
     r.explanation = x.text;
@@ -316,7 +337,7 @@ expectation_result scenario_runner::judge(const scenario_step& e) {
         if (s_.cell_grid[t.folio][t.column][t.row].symbol >= 0)
             cells.push_back({t.folio, t.column, t.row});
     } else {
-        cells = cells_named(t.name);
+        cells = target_cells(s_, table_, t);
     }
     r.places = cells;
     if (cells.empty()) {
@@ -326,7 +347,8 @@ expectation_result scenario_runner::judge(const scenario_step& e) {
     // The component that speaks for the name: the motor for a direction, else the first
     // active one (coil, lamp, motor), else the first.
     const std::string& how = e.words[2];
-    const bool direction = how == "forward" || how == "reverse" || how == "stopped";
+    const bool speed = how == "low_speed" || how == "high_speed";
+    const bool direction = how == "forward" || how == "reverse" || how == "stopped" || speed;
     grid_place principal = cells.front();
     for (const grid_place& p : cells) {
         const symbol_definition* d = symbol_at(p);
@@ -362,12 +384,20 @@ expectation_result scenario_runner::judge(const scenario_step& e) {
     } else if (how == "stopped") {
         r.met = st == 0;
         r.expected = message(word_stopped);
+    } else if (speed) {
+        // A two-speed motor: states 3/4 on its low-speed winding, 1/2 on its high-speed one.
+        r.met = how == "low_speed" ? st == 3 || st == 4 : st == 1 || st == 2;
+        r.expected = message(how == "low_speed" ? word_low_speed : word_high_speed);
     } else {
         const int want = std::stoi(how);
         r.met = st == want;
         r.expected = fill_message(message(word_state), {how});
     }
-    if (how == "forward" || how == "reverse")
+    if (speed)
+        r.actual = st == 0   ? message(word_stopped)
+                   : st <= 2 ? message(word_high_speed)
+                             : message(word_low_speed);
+    else if (how == "forward" || how == "reverse")
         r.actual = st == 0 ? message(word_stopped)
                            : message(st == 1 || st == 3 ? word_forward : word_reverse);
     else if (how == "on" || how == "off" || how == "stopped")

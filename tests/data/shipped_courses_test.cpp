@@ -8,11 +8,15 @@
 #include "document/schematic_json.h"
 #include "document/start_choices.h"
 #include "symbols/library.h"
+#include "symbols/symbole.h"
 #include "teaching/scenario.h"
 #include "teaching/scenario_run.h"
 #include "test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 using namespace pelor;
 namespace fs = std::filesystem;
@@ -54,24 +58,32 @@ scenario_outcome run(schematic s, const std::string& scenario,
 
 } // namespace
 
-TEST(ShippedCourses, InitiationForFreeWorkAndExercisesAndASecondKind) {
+TEST(ShippedCourses, FreeWorkExercisesAndAnEvaluationCourse) {
     message_table m;
     m.read_messages(home / "texte.rst", 1, 700);
     const auto courses = list_courses(home);
-    const auto free = free_work_courses(courses, m);
-    ASSERT_EQ(free.size(), 1u);
-    EXPECT_EQ(free[0].directory.filename(), "Initiation");
+    std::set<std::string> free;
+    for (const auto& c : free_work_courses(courses, m))
+        free.insert(c.directory.filename().string());
+    EXPECT_EQ(free, (std::set<std::string>{"Automatismes", "Initiation"}));
 
-    const auto tree = exercise_tree(courses, m);
-    ASSERT_EQ(tree.size(), 2u);
-    EXPECT_EQ(tree[0].course.directory.filename(), "Evaluation");
-    EXPECT_NE(tree[0].course.description.kind, tree[1].course.description.kind);
-    EXPECT_TRUE(tree[0].offers_exercises);
-    EXPECT_GE(tree[1].exercises.size(), 11u) << "ten exercises and the new-exercise entry";
-    for (const auto& course : tree)
+    std::map<std::string, course_node> tree;
+    for (const auto& node : exercise_tree(courses, m))
+        tree[node.course.directory.filename().string()] = node;
+    ASSERT_EQ(tree.size(), 3u);
+    EXPECT_NE(tree["Evaluation"].course.description.kind,
+              tree["Initiation"].course.description.kind);
+    EXPECT_TRUE(tree["Evaluation"].offers_exercises);
+    EXPECT_GE(tree["Initiation"].exercises.size(), 12u) << "eleven exercises and the new entry";
+    EXPECT_GE(tree["Automatismes"].exercises.size(), 13u) << "twelve exercises and the new entry";
+    EXPECT_EQ(tree["Initiation"].exercises[3].text,
+              "4 - Démarrage direct d'un moteur avec auto-maintien");
+    for (const auto& [dir, course] : tree)
         for (const auto& e : course.exercises) {
             EXPECT_FALSE(e.text.empty());
-            if (!e.new_entry) EXPECT_GT(e.header.statement.size(), 80u) << e.text;
+            if (!e.new_entry) {
+                EXPECT_GT(e.header.statement.size(), 80u) << e.text;
+            }
         }
 }
 
@@ -102,5 +114,68 @@ TEST(ShippedCourses, EverySolutionBehavesAsItsStatementSays) {
         EXPECT_TRUE(good.passed()) << (good.first_problem() ? good.first_problem()->message : "");
         EXPECT_GE(good.total, 3);
         EXPECT_FALSE(run(opened, scenario, table, m).passed()) << "nothing left to do";
+    }
+}
+
+// What an electrician signs: every named part on the bill of materials with what it is,
+// contact numbers that tell two contacts of one device apart, and motors protected against
+// short circuits and overloads (the thermal relay breaking the control circuit).
+TEST(ShippedCourses, DrawingsAnElectricianWouldSign) {
+    const std::set<int> motor_modes = {6, 7, 10, 14, 16, 17, 25, 26};
+    const std::set<int> short_circuit_protection = {16, 17, 19, 20}; // fuses, switch-fuse, breakers
+    const std::set<int> overload_protection = {20, 21};              // motor breaker, thermal relay
+    const int thermal_relay = 21, thermal_break_contact = 22;
+    for (const auto& src : exercise_sources()) {
+        const std::vector<symbol_definition> table =
+            load_trazel_library(home, home / src.course).table;
+        for (const char* which : {"depart.json", "solution.json"}) {
+            SCOPED_TRACE((src.folder / which).string());
+            const schematic s = read_schematic_json(text_of(src.folder / which));
+            std::map<std::string, std::vector<std::string>> terminals; // name -> labels
+            std::set<int> symbols;
+            bool motor = false;
+            for (const auto& folio : s.cell_grid)
+                for (const auto& column : folio)
+                    for (const cell& c : column) {
+                        if (c.symbol < 0 || c.symbol >= static_cast<int>(table.size())) continue;
+                        const symbol_definition& d = table[static_cast<std::size_t>(c.symbol)];
+                        symbols.insert(c.symbol);
+                        motor = motor || motor_modes.count(d.behaviour_mode) > 0;
+                        const std::string name = trim(c.functional_name);
+                        if (name.empty()) continue;
+                        const int line = find_nomenclature_line(s, name);
+                        EXPECT_GE(line, 0) << name << " is missing from the nomenclature";
+                        if (line >= 0) {
+                            const std::string& text =
+                                s.functional_names[static_cast<std::size_t>(line)];
+                            EXPECT_FALSE(text.size() <= 5 || trim(text.substr(5)).empty())
+                                << name << " has no description";
+                        }
+                        for (std::size_t k = 1; k < d.terminal_labels.size(); ++k)
+                            if (const std::string label =
+                                    terminal_label_text(trim(d.terminal_labels[k]), c.rank);
+                                !label.empty() &&
+                                std::all_of(label.begin(), label.end(),
+                                            [](char ch) { return ch >= '0' && ch <= '9'; }))
+                                terminals[name].push_back(label); // contact numbers
+                    }
+            for (auto& [name, labels] : terminals) {
+                std::sort(labels.begin(), labels.end());
+                const auto twice = std::adjacent_find(labels.begin(), labels.end());
+                EXPECT_EQ(twice, labels.end())
+                    << name << ": two terminals numbered " << (twice == labels.end() ? "" : *twice);
+            }
+            if (!motor) continue;
+            auto holds_one_of = [&](const std::set<int>& wanted) {
+                return std::any_of(wanted.begin(), wanted.end(),
+                                   [&](int k) { return symbols.count(k) > 0; });
+            };
+            EXPECT_TRUE(holds_one_of(short_circuit_protection)) << "motor without fuses or breaker";
+            EXPECT_TRUE(holds_one_of(overload_protection)) << "motor without overload protection";
+            if (std::string(which) == "solution.json" && symbols.count(thermal_relay)) {
+                EXPECT_TRUE(symbols.count(thermal_break_contact))
+                    << "the thermal relay's 95-96 does not break the control circuit";
+            }
+        }
     }
 }

@@ -58,7 +58,7 @@ TEST(StartChoices, TreeOfCoursesAndExercises) {
     EXPECT_EQ(tree[2].course.directory.filename(), "B2");
     EXPECT_EQ(tree[2].key, "r2");
     ASSERT_EQ(tree[2].exercises.size(), 3u);
-    EXPECT_EQ(tree[2].exercises[1].text, "Va-et-vient");
+    EXPECT_EQ(tree[2].exercises[1].text, "2 - Va-et-vient");
     EXPECT_EQ(tree[2].exercises[1].number, 2);
     EXPECT_TRUE(tree[2].exercises[2].new_entry);
     EXPECT_EQ(tree[2].exercises[2].number, 3) << "the first free number";

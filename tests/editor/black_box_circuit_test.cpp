@@ -171,5 +171,5 @@ TEST(BlackBoxCircuit, TheShippedRelayExerciseHoldsASoundBlockAndACabledLamp) {
     ASSERT_EQ(cable_names(s), std::vector<std::string>{"W1"});
     const propcable_model p = open_propcable(s, symbols, "W1");
     ASSERT_EQ(p.users.size(), 1u);
-    EXPECT_EQ(trim(p.users[0].substr(0, 5)), "H1");
+    EXPECT_EQ(trim(p.users[0].substr(0, 5)), "H 1");
 }

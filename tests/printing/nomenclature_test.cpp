@@ -1,5 +1,6 @@
 // The nomenclature list: its lines, its order and its refresh after edits.
 #include "print_fixture.h"
+#include "printing/dossier.h"
 #include "printing/nomenclature.h"
 
 #include "editor/nomfonc_model.h"
@@ -117,4 +118,27 @@ TEST(NomenclatureList, DescriptionTypedInTheList) {
     EXPECT_EQ(f.d.s.functional_names[find_nomenclature_line(f.d.s, "KM1")],
               "KM1  Contacteur de ligne");
     EXPECT_FALSE(set_description(f.d.s, "Q 9", "Inconnu"));
+}
+
+// A schematic written elsewhere (another program, a JSON file by hand) names its components
+// without nomenclature lines: the printed list holds them all the same, description blank,
+// and the lines that have a description keep it.
+TEST(NomenclatureList, NamedComponentsWithoutLinesArePrintedAllTheSame) {
+    self_holding_dossier f;
+    schematic& s = f.d.s;
+    for (std::string& line : s.functional_names)
+        if (line.rfind("KM1", 0) != 0) line.clear();
+    const std::vector<std::string> items =
+        fresh_nomenclature(s, shipped_library().table, shipped_messages(), false);
+    const std::vector<std::string> expected = {
+        "AL   F-L-C (1-2-1)",
+        "H 1  F-L-C (1-8-9)",
+        "KM1  F-L-C (1-6-3)(1-8-3) Contacteur moteur",
+        "S 1  F-L-C (1-2-9)",
+        "S 2  F-L-C (1-4-9)",
+        "X 1  F-L-C (1-2-5)(1-4-5)(1-6-5)(1-8-5)(1-10-5)",
+    };
+    EXPECT_EQ(items, expected);
+    // Once given its line, a name keeps it: completing again adds nothing.
+    EXPECT_EQ(complete_nomenclature(s), 0);
 }

@@ -125,6 +125,39 @@ TEST(Grading, NamesMatchWhateverTheirCaseAndBlanks) {
         << g.outcome.first_problem()->message;
 }
 
+// A two-speed motor is judged by its speed, a programmable relay's output by its terminal:
+// the shipped solutions of the two-speed motor and of the relay driving a remote lamp.
+TEST(Grading, SpeedsAndTerminalsAreNamedNotNumbered) {
+    const fs::path exercises = fs::path(PELOR_SOURCE_DIR) / "data/courses/Initiation/exercices";
+    struct cse {
+        const char* solution;
+        const char* scenario;
+        bool passes;
+        const char* says; // the start of the first miss
+    };
+    const cse cases[] = {
+        {"08-moteur-deux-vitesses", "click Q1\nclick S2\nexpect M1 low_speed\n", true, ""},
+        {"08-moteur-deux-vitesses", "click Q1\nclick S2\nexpect M1 high_speed\n", false,
+         "Après « clic sur S2 » : M 1 devrait être en grande vitesse, il est en petite vitesse."},
+        {"08-moteur-deux-vitesses", "click Q1\nclick S3\nexpect M1 high_speed\n", true, ""},
+        {"11-relais-programmable", "click Ze1:Q1\nexpect H1 on\nclick Ze1:Q1\nexpect H1 off\n",
+         true, ""},
+        {"11-relais-programmable", "click Ze1:Q2\nexpect H1 on\n", false,
+         "Après « clic sur Ze1:Q2 » : H 1 devrait être allumé"},
+    };
+    for (const cse& c : cases) {
+        SCOPED_TRACE(std::string(c.solution) + ": " + c.scenario);
+        const fs::path file = exercises / c.solution / "solution.json";
+        const graded_file g =
+            grade_file(file, parse_scenario(c.scenario), shipped_symbols(), messages());
+        EXPECT_EQ(g.outcome.passed(), c.passes);
+        if (c.passes) continue;
+        ASSERT_NE(g.outcome.first_problem(), nullptr);
+        EXPECT_EQ(g.outcome.first_problem()->message.rfind(c.says, 0), 0u)
+            << g.outcome.first_problem()->message;
+    }
+}
+
 TEST(Grading, EventsAreSaidInTheSimulatorsWordsNeverByNumber) {
     const class_folder& k = the_folder();
     const exercise& e = k.exercises.front();

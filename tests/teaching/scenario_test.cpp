@@ -23,8 +23,10 @@ TEST(Scenario, StepsAndExpectationsWithComments) {
                                       "expect KM3 2\n"
                                       "expect short_circuit\n"
                                       "expect fault 4\n"
-                                      "expect no_event\n");
-    ASSERT_EQ(steps.size(), 13u);
+                                      "expect no_event\n"
+                                      "click Ze1:Q1\n"
+                                      "expect M1 low_speed\n");
+    ASSERT_EQ(steps.size(), 15u);
     EXPECT_EQ(steps[0].line, 2);
     EXPECT_EQ(steps[1].line, 4);
     EXPECT_EQ(steps[1].text(), "press S2");
@@ -35,6 +37,10 @@ TEST(Scenario, StepsAndExpectationsWithComments) {
     EXPECT_EQ(t.column, 2);
     EXPECT_EQ(t.row, 1);
     EXPECT_EQ(parse_target(steps[1], 1).name, "S2");
+    EXPECT_TRUE(parse_target(steps[1], 1).terminal.empty());
+    const component_target output = parse_target(steps[13], 1);
+    EXPECT_EQ(output.name, "ZE1");
+    EXPECT_EQ(output.terminal, "Q1");
 }
 
 TEST(Scenario, MistakesNameTheirLine) {
@@ -56,9 +62,12 @@ TEST(Scenario, MistakesNameTheirLine) {
         {"click @4,1,1", 1, "cellule invalide"},
         {"click @1,16,1", 1, "cellule invalide"},
         {"click @1,2", 1, "cellule invalide"},
+        {"click Ze1:", 1, "NOM:BORNE"},
+        {"press :Q1", 1, "NOM:BORNE"},
         {"\n\nexpect KM1", 3, "état attendu après KM1"},
         {"expect KM1 sometimes", 1, "nombre invalide : sometimes"},
         {"expect KM1 7", 1, "état hors des limites"},
+        {"expect M1 fast", 1, "nombre invalide : fast"},
         {"expect fault 13", 1, "numéro de défaut"},
         {"expect no_event now", 1, "mot en trop : now"},
         {"expect", 1, "attente incomplète"},

@@ -129,7 +129,7 @@ TEST(ExerciseUi, APupilOpensExercisesByNumberFromTheShippedCourse) {
             QTreeWidgetItem* item = nullptr;
             for (int i = 0; i < tree->topLevelItemCount(); ++i)
                 for (int k = 0; k < tree->topLevelItem(i)->childCount(); ++k)
-                    if (tree->topLevelItem(i)->child(k)->text(0) == qs(h4.title))
+                    if (tree->topLevelItem(i)->child(k)->text(0) == qs("4 - " + h4.title))
                         item = tree->topLevelItem(i)->child(k);
             ASSERT_NE(item, nullptr);
             tree->setCurrentItem(item);
@@ -242,7 +242,9 @@ TEST(ExerciseUi, AnAuthorWritesANewExerciseIntoTheCourse) {
     EXPECT_TRUE(h.prompt.log.empty());
     ASSERT_TRUE(p.dialog().isVisible());
     auto* tree = p.dialog().findChild<QTreeWidget*>(QStringLiteral("Arbre1"));
-    EXPECT_EQ(tree->currentItem()->text(0), QStringLiteral("Voyant de présence tension"));
+    EXPECT_TRUE(
+        tree->currentItem()->text(0).endsWith(QStringLiteral(" - Voyant de présence tension")))
+        << tree->currentItem()->text(0).toStdString();
 }
 
 TEST(ExerciseUi, AnAuthorWithdrawsAnExerciseLeftWithoutTitle) {

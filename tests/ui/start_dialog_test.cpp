@@ -95,8 +95,12 @@ struct shown_dialog {
             QTreeWidgetItem* root = tree->topLevelItem(i);
             if (root->text(0).toStdString() != course) continue;
             if (exercise.empty()) return root;
-            for (int k = 0; k < root->childCount(); ++k)
-                if (root->child(k)->text(0).toStdString() == exercise) return root->child(k);
+            // Exercises read "2 - Va-et-vient"; the new-exercise entry has no number.
+            for (int k = 0; k < root->childCount(); ++k) {
+                const std::string text = root->child(k)->text(0).toStdString();
+                if (text == exercise || text == std::to_string(k + 1) + " - " + exercise)
+                    return root->child(k);
+            }
         }
         return nullptr;
     }
@@ -191,7 +195,7 @@ TEST(StartDialog, ExerciseTreeOrdersCoursesAndOffersWhatEachChoiceAllows) {
     EXPECT_EQ(children(s.node("Cours indisponible Atelier")).size(), 0u);
     const std::string fresh = h.message(22);
     EXPECT_EQ(children(s.node("Cours Montages")),
-              (std::vector<std::string>{"Lampe", "Va-et-vient", "Verrouillé", fresh}));
+              (std::vector<std::string>{"1 - Lampe", "2 - Va-et-vient", "3 - Verrouillé", fresh}));
     EXPECT_EQ(children(s.node("Cours Vide")), (std::vector<std::string>{fresh}));
     // At first nothing is chosen.
     EXPECT_EQ(tree->currentItem(), tree->topLevelItem(0));
@@ -282,7 +286,8 @@ TEST(StartDialog, StartingHandsOverTheExerciseAndItIsChosenAgainAfterwards) {
     save_exercise(h.dir / "B2", 4, saved);
     s.d.refresh();
     EXPECT_EQ(s.d.current_panel(), start_dialog::panel::exercises);
-    EXPECT_EQ(s.get<QTreeWidget>("Arbre1")->currentItem()->text(0), QStringLiteral("Télérupteur"));
+    EXPECT_EQ(s.get<QTreeWidget>("Arbre1")->currentItem()->text(0),
+              QStringLiteral("4 - Télérupteur"));
     EXPECT_EQ(s.caption("Commande2"), h.message(24));
     EXPECT_EQ(children(s.node("Cours Montages")).size(), 5u);
 }
@@ -360,8 +365,9 @@ TEST(StartDialog, TheAuthorDeletesAnExerciseAndTheOthersMoveDown) {
     EXPECT_EQ(trim(left[0].title), "Va-et-vient");
     EXPECT_EQ(left[1].number, locked_exercise_number);
     EXPECT_EQ(children(s.node("Cours Montages")),
-              (std::vector<std::string>{"Va-et-vient", "Verrouillé", h.message(22)}));
-    EXPECT_EQ(s.get<QTreeWidget>("Arbre1")->currentItem()->text(0), QStringLiteral("Va-et-vient"));
+              (std::vector<std::string>{"1 - Va-et-vient", "2 - Verrouillé", h.message(22)}));
+    EXPECT_EQ(s.get<QTreeWidget>("Arbre1")->currentItem()->text(0),
+              QStringLiteral("1 - Va-et-vient"));
 
     // A collection whose main file cannot be replaced is said, and left as it was.
     fs::rename(h.dir / "B2" / "exercice.ex", h.dir / "B2" / "saved.ex");
@@ -377,5 +383,5 @@ TEST(StartDialog, TheAuthorDeletesAnExerciseAndTheOthersMoveDown) {
     EXPECT_EQ(said.rfind(fill_message(h.message(546), {""}), 0), 0u) << said;
     EXPECT_EQ(list_exercises(h.dir / "B2"), headers);
     EXPECT_EQ(children(s.node("Cours Montages")),
-              (std::vector<std::string>{"Va-et-vient", "Verrouillé", h.message(22)}));
+              (std::vector<std::string>{"1 - Va-et-vient", "2 - Verrouillé", h.message(22)}));
 }

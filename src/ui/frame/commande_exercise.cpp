@@ -29,6 +29,7 @@ void Commande::open_chosen_exercise() {
     read_report report;
     try {
         schematic opened = open_exercise(ctx_.state.course_directory, n, report);
+        complete_nomenclature(opened);
         // A pupil's title block carries the pupil's name (from the preferences), not the
         // author's kept in the exercise.
         if (mode == mode_exercise_by_number) {

@@ -262,6 +262,7 @@ bool Commande::open_schematic_file(const fs::path& p) {
     std::vector<int> added;
     try {
         loaded = read_schematic(p, report);
+        complete_nomenclature(loaded);
         added = restore_custom_symbols(p, loaded, lib_.table);
         // A damaged file leaves no black box with a point that is no labelled pin.
         for (dropped_value& d : check_black_boxes(loaded, lib_.table, macros_))

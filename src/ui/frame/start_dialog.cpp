@@ -438,9 +438,10 @@ void start_dialog::delete_chosen_exercise() {
     if (!delete_->isEnabled() || !course || !exercise || exercise->new_entry) return;
     const course_folder where = course->course;
     const int n = exercise->number;
-    if (!prompt_.ask_yes_no(fill_message(messages_.message(545), {std::to_string(n), exercise->text,
-                                                                  trim(where.description.name)}),
-                            prompt_icon::question, application_title))
+    if (!prompt_.ask_yes_no(
+            fill_message(messages_.message(545), {std::to_string(n), trim(exercise->header.title),
+                                                  trim(where.description.name)}),
+            prompt_icon::question, application_title))
         return;
     std::string failure;
     try {
