@@ -8,7 +8,8 @@
 //                                            one folder per exercise, "NN-name", each with
 //                                            depart.json (the pupil's starting schematic,
 //                                            its title block giving title and statement),
-//                                            solution.json and scenario.txt
+//                                            solution.json and scenario.txt (the solution
+//                                            ships as the exercise's exercice.kNN)
 
 #include "common/codepage.h"
 #include "common/file_error.h"
@@ -233,8 +234,9 @@ int compile_exercises(const fs::path& src, const fs::path& outdir) {
         if (trim(start.title.title).empty())
             throw std::runtime_error((folder / "depart.json").string() +
                                      ": the title block has no title (the exercise's title)");
-        // The solution must read too: a broken solution is found at build time.
-        (void)read_json_source(folder / "solution.json");
+        // The solution must read too: a broken solution is found at build time. It ships
+        // with the course, for the teacher.
+        const schematic solution = read_json_source(folder / "solution.json");
         std::optional<std::string> scenario;
         if (fs::exists(folder / "scenario.txt")) {
             scenario = read_text(folder / "scenario.txt");
@@ -245,6 +247,7 @@ int compile_exercises(const fs::path& src, const fs::path& outdir) {
             }
         }
         save_exercise(outdir, n, start, scenario);
+        save_solution(outdir, n, solution);
     }
     return 0;
 }

@@ -1,5 +1,6 @@
 // trazel-cli exercises COURSE_DIR [--json]: the exercise list of a course.
 // trazel-cli exercise put COURSE_DIR N FILE [--title T] [--statement S] [--scenario F]
+//                                           [--solution SOLUTION_FILE]
 // trazel-cli exercise delete COURSE_DIR N
 // The same code as the author save and the deletion of the main window.
 
@@ -104,22 +105,25 @@ int exercises(const cli_context& ctx) {
 
 const char* exercise_usage =
     "Utilisation : trazel-cli exercise put DOSSIER_DU_COURS N FICHIER [--title TITRE]\n"
-    "                  [--statement ÉNONCÉ] [--scenario SCÉNARIO]\n"
+    "                  [--statement ÉNONCÉ] [--scenario SCÉNARIO] [--solution CORRIGÉ]\n"
     "              trazel-cli exercise delete DOSSIER_DU_COURS N\n";
 
 int put(const cli_context& ctx, const std::vector<std::string>& args) {
     std::vector<std::string> plain;
     std::optional<std::string> title, statement;
-    std::optional<fs::path> scenario_file;
+    std::optional<fs::path> scenario_file, solution_file;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if ((a == "--title" || a == "--statement" || a == "--scenario") && i + 1 < args.size()) {
+        if ((a == "--title" || a == "--statement" || a == "--scenario" || a == "--solution") &&
+            i + 1 < args.size()) {
             if (a == "--title")
                 title = args[++i];
             else if (a == "--statement")
                 statement = args[++i];
-            else
+            else if (a == "--scenario")
                 scenario_file = fs::path(args[++i]);
+            else
+                solution_file = fs::path(args[++i]);
         } else if (!a.empty() && a[0] == '-') {
             std::cerr << exercise_usage;
             return 2;
@@ -166,8 +170,17 @@ int put(const cli_context& ctx, const std::vector<std::string>& args) {
             std::cerr << "Le " << what << " dépasse " << limit << " caractères.\n";
             return 1;
         }
+    // The solution is read before anything is written: a bad one changes nothing.
+    std::optional<schematic> solution;
+    if (solution_file) {
+        read_report solution_report;
+        solution = read_source({*solution_file, std::nullopt}, lib.table, solution_report);
+        print_read_report(ctx.home, solution_report);
+    }
     save_exercise(course, n, s, scenario);
+    if (solution) save_solution(course, n, *solution);
     std::cout << "Exercice n° " << n << " enregistré : " << trim(s.title.title) << '\n';
+    if (solution) std::cout << "Corrigé de l'exercice n° " << n << " enregistré.\n";
     return 0;
 }
 
@@ -201,7 +214,7 @@ const cli_registrar exercises_reg{{"exercises", "exercises DOSSIER_DU_COURS [--j
                                    exercises}};
 const cli_registrar exercise_reg{
     {"exercise",
-     "exercise put DOSSIER_DU_COURS N FICHIER [--title T] [--statement S] | delete "
+     "exercise put DOSSIER_DU_COURS N FICHIER [--title T] [--statement S] [--solution C] | delete "
      "DOSSIER_DU_COURS N",
      "enregistre un schéma comme exercice N d'un cours, ou supprime l'exercice N", exercise}};
 

@@ -27,7 +27,8 @@ namespace {
 
 const char* const usage =
     "Utilisation : trazel-cli print FICHIER.sch (--pdf SORTIE.pdf | --png DOSSIER)\n"
-    "              trazel-cli print DOSSIER_DU_COURS --exercise N (--pdf ... | --png ...)\n"
+    "              trazel-cli print DOSSIER_DU_COURS --exercise N [--solution] (--pdf ... | --png "
+    "...)\n"
     "              [--folios 1,2,3] [--nomenclature] [--borniers] [--marges]\n"
     "              [--equipotentielles]\n"
     "Sans --folios, --nomenclature ni --borniers, toutes les pages du schéma sont écrites.";
@@ -105,8 +106,9 @@ page_selection selection_for(const print_options& o, const page_presence& presen
 int run_print(const cli_context& ctx) {
     std::vector<std::string> args = ctx.args;
     std::optional<int> exercise;
+    bool solution = false;
     std::string error;
-    if (!take_exercise_option(args, exercise, error)) {
+    if (!take_exercise_option(args, exercise, error, &solution)) {
         std::cerr << error << '\n' << usage << '\n';
         return 2;
     }
@@ -119,7 +121,7 @@ int run_print(const cli_context& ctx) {
 
     message_table messages;
     messages.read_messages(resolve_nocase(ctx.home, "texte.rst"), 1, last_trazel_message);
-    const schematic_source source{o.file, exercise};
+    const schematic_source source{o.file, exercise, solution};
     // An exercise is drawn with its course's symbols; a file with its own custom ones.
     trazel_library lib = load_trazel_library(ctx.home, exercise ? source.path : ctx.home);
     read_report report;
@@ -179,7 +181,8 @@ int run_print(const cli_context& ctx) {
 
 const cli_registrar print_reg{
     {"print",
-     "print FICHIER | DOSSIER_DU_COURS --exercise N (--pdf SORTIE.pdf | --png DOSSIER) "
+     "print FICHIER | DOSSIER_DU_COURS --exercise N [--solution] (--pdf SORTIE.pdf | --png "
+     "DOSSIER) "
      "[--folios 1,2,3] [--nomenclature] [--borniers] [--marges]",
      "imprime le dossier d'un schéma (folios, nomenclature, borniers) en PDF ou en images",
      run_print}};

@@ -42,7 +42,7 @@ bool parse_source(const cli_context& ctx, std::size_t extra, schematic_source& s
                   std::vector<std::string>& rest, const char* usage) {
     std::vector<std::string> args = ctx.args;
     std::string error;
-    if (!take_exercise_option(args, source.exercise, error)) {
+    if (!take_exercise_option(args, source.exercise, error, &source.solution)) {
         std::cerr << error << '\n' << usage;
         return false;
     }
@@ -56,8 +56,9 @@ bool parse_source(const cli_context& ctx, std::size_t extra, schematic_source& s
 }
 
 int dump(const cli_context& ctx) {
-    const char* usage = "Utilisation : trazel-cli dump FICHIER (.sch, .exo, .json)\n"
-                        "              trazel-cli dump DOSSIER_DU_COURS --exercise N\n";
+    const char* usage =
+        "Utilisation : trazel-cli dump FICHIER (.sch, .exo, .json)\n"
+        "              trazel-cli dump DOSSIER_DU_COURS --exercise N [--solution]\n";
     schematic_source source;
     std::vector<std::string> rest;
     if (!parse_source(ctx, 0, source, rest, usage)) return 2;
@@ -123,7 +124,8 @@ int route(const cli_context& ctx) {
     return 0;
 }
 
-const cli_registrar dump_reg{{"dump", "dump FICHIER | dump DOSSIER_DU_COURS --exercise N",
+const cli_registrar dump_reg{{"dump",
+                              "dump FICHIER | dump DOSSIER_DU_COURS --exercise N [--solution]",
                               "affiche un schéma (fichier principal et annexes) en JSON", dump}};
 const cli_registrar route_reg{
     {"route", "route ENTREE SORTIE | route DOSSIER_DU_COURS --exercise N SORTIE",

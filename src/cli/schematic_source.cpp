@@ -8,6 +8,7 @@
 #include "document/schematic_json.h"
 #include "simulator/equipotentials.h"
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 
@@ -17,11 +18,21 @@ namespace fs = std::filesystem;
 
 std::string schematic_source::label() const {
     if (!exercise) return path.string();
-    return path.string() + ", exercice " + std::to_string(*exercise);
+    return path.string() + (solution ? ", corrigé de l'exercice " : ", exercice ") +
+           std::to_string(*exercise);
 }
 
 bool take_exercise_option(std::vector<std::string>& args, std::optional<int>& exercise,
-                          std::string& error) {
+                          std::string& error, bool* solution) {
+    if (solution) {
+        const auto flag = std::find(args.begin(), args.end(), "--solution");
+        *solution = flag != args.end();
+        if (*solution) args.erase(flag);
+        if (*solution && std::find(args.begin(), args.end(), "--exercise") == args.end()) {
+            error = "--solution demande --exercise N : le corrigé d'un exercice du cours.";
+            return false;
+        }
+    }
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] != "--exercise") continue;
         int n = 0;
@@ -41,6 +52,14 @@ bool take_exercise_option(std::vector<std::string>& args, std::optional<int>& ex
 
 schematic read_source(const schematic_source& source, std::vector<symbol_definition>& symbols,
                       read_report& report) {
+    if (source.exercise && source.solution) {
+        std::optional<schematic> s = open_solution(source.path, *source.exercise);
+        if (!s)
+            throw exercise_error("Ce cours n'a pas de corrigé pour l'exercice n° " +
+                                 std::to_string(*source.exercise) + ".");
+        report.equipotentials_renumbered = repair_equipotentials(*s, symbols);
+        return std::move(*s);
+    }
     if (source.exercise) return open_exercise(source.path, *source.exercise, report);
     if (is_json_file(source.path)) {
         const bytes text = read_whole_file(source.path);

@@ -16,14 +16,16 @@ namespace pelor::cli {
 struct schematic_source {
     std::filesystem::path path; // the file, or the course folder
     std::optional<int> exercise;
-    // "plan.sch", or "Initiation, exercice 4".
+    bool solution = false; // the teacher's solution of the exercise ("--solution")
+    // "plan.sch", "Initiation, exercice 4" or "Initiation, corrigé de l'exercice 4".
     std::string label() const;
 };
 
 // Takes "--exercise N" out of `args` when it is there. False (with `error` set) when its
-// number is missing or not a number.
+// number is missing or not a number. With `solution`, "--solution" is taken out too (and
+// refused without "--exercise").
 bool take_exercise_option(std::vector<std::string>& args, std::optional<int>& exercise,
-                          std::string& error);
+                          std::string& error, bool* solution = nullptr);
 
 // Reads the schematic of a source. A file is read by its extension (.json as JSON text);
 // the custom symbols beside a .sch or .exo are matched against (or added to) `symbols`.

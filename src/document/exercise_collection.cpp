@@ -4,6 +4,8 @@
 #include "common/file_error.h"
 #include "common/file_lookup.h"
 #include "common/file_set.h"
+#include "common/json.h"
+#include "document/schematic_json.h"
 
 #include <algorithm>
 #include <array>
@@ -14,19 +16,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Letters of the side files, in the order of side_file; the scenario's letter is 's'.
+// Letters of the side files, in the order of side_file; the scenario's letter is 's', the
+// teacher's solution's 'k' (corrigé).
 constexpr std::array<char, side_file_count> side_letters = {'e', 'c', 't', 'R', 'l', 'N'};
 constexpr char scenario_letter = 's';
+constexpr char solution_letter = 'k';
 
 std::string side_name(int n, char letter) {
     return std::string("exercice.") + letter + exercise_number_suffix(n);
 }
 
-// Every file of one exercise: the six side files then the scenario.
-constexpr int exercise_file_count = side_file_count + 1;
+// Every file of one exercise: the six side files, the scenario, then the solution.
+constexpr int scenario_file = side_file_count;
+constexpr int solution_file = side_file_count + 1;
+constexpr int exercise_file_count = side_file_count + 2;
 
 char file_letter(int k) {
-    return k < side_file_count ? side_letters[static_cast<std::size_t>(k)] : scenario_letter;
+    if (k < side_file_count) return side_letters[static_cast<std::size_t>(k)];
+    return k == scenario_file ? scenario_letter : solution_letter;
 }
 
 // The file k of exercise n as it exists (any letter case), and as the program writes it.
@@ -77,7 +84,11 @@ fs::path exercise_side_path(const fs::path& course, int n, side_file which) {
 }
 
 fs::path exercise_scenario_path(const fs::path& course, int n) {
-    return existing_file(course, n, side_file_count);
+    return existing_file(course, n, scenario_file);
+}
+
+fs::path exercise_solution_path(const fs::path& course, int n) {
+    return existing_file(course, n, solution_file);
 }
 
 fs::path exercise_main_path(const fs::path& course) {
@@ -204,7 +215,33 @@ void save_exercise(const fs::path& course, int n, schematic& s,
     for (int k = 0; k < side_file_count; ++k)
         place_file(changes, course, n, k, img.sides[static_cast<std::size_t>(k)]);
     if (scenario)
-        place_file(changes, course, n, side_file_count, bytes(scenario->begin(), scenario->end()));
+        place_file(changes, course, n, scenario_file, bytes(scenario->begin(), scenario->end()));
+    replace_files(changes);
+}
+
+std::optional<schematic> open_solution(const fs::path& course, int n) {
+    (void)exercise_in_list(list_exercises(course), n);
+    const std::optional<bytes> text = read_if_present(exercise_solution_path(course, n));
+    if (!text) return std::nullopt;
+    try {
+        return read_schematic_json(
+            std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+    } catch (const json_error& e) {
+        throw exercise_error("Le corrigé de l'exercice n° " + std::to_string(n) +
+                             " est illisible : " + e.what());
+    }
+}
+
+void save_solution(const fs::path& course, int n, const schematic& s) {
+    check_number(n);
+    const auto headers = list_exercises(course);
+    (void)exercise_in_list(headers, n);
+    if (headers[static_cast<std::size_t>(n - 1)].number == locked_exercise_number)
+        throw exercise_error("L'exercice n° " + std::to_string(n) +
+                             " est verrouillé : il ne peut pas être modifié.");
+    const std::string text = schematic_json(s);
+    std::vector<file_change> changes;
+    place_file(changes, course, n, solution_file, bytes(text.begin(), text.end()));
     replace_files(changes);
 }
 

@@ -7,6 +7,7 @@
 //   D/exercice.R05  rectangles     D/exercice.l05  conductors 100 and above
 //   D/exercice.N05  names 101 and above
 //   D/exercice.s05  the teacher's behaviour scenario of the exercise (text), if any
+//   D/exercice.k05  the teacher's solution (the schematic as JSON text), if any
 //
 // Side files end in the number, two digits at least (05, 12, 100). A header of number 0
 // ends the list; the number 999 marks an exercise the author may not change.
@@ -47,6 +48,7 @@ std::string exercise_number_suffix(int n);
 std::filesystem::path exercise_side_path(const std::filesystem::path& course, int n,
                                          side_file which);
 std::filesystem::path exercise_scenario_path(const std::filesystem::path& course, int n);
+std::filesystem::path exercise_solution_path(const std::filesystem::path& course, int n);
 std::filesystem::path exercise_main_path(const std::filesystem::path& course);
 std::filesystem::path exercise_header_path(const std::filesystem::path& course);
 
@@ -84,8 +86,16 @@ schematic decode_exercise(const exercise_header& h, const family_image& image, r
 void save_exercise(const std::filesystem::path& course, int n, schematic& s,
                    const std::optional<std::string>& scenario = std::nullopt);
 
+// The teacher's solution of exercise n, nullopt when the course has none for it. Throws
+// exercise_error when n is not an exercise of the list or the solution cannot be read,
+// file_error when a file cannot be read.
+std::optional<schematic> open_solution(const std::filesystem::path& course, int n);
+// Writes (or replaces) the solution of exercise n; the exercise itself is left as it is.
+// Throws exercise_error when n is not an exercise of the list or is locked, file_error.
+void save_solution(const std::filesystem::path& course, int n, const schematic& s);
+
 // Removes exercise n and closes the gap: the exercises after it move down one number
-// (records, headers, side files and scenarios), an end header takes the last place. Every
+// (records, headers, side files, scenarios and solutions), an end header takes the last place. Every
 // file changes, or none does. Throws exercise_error when n is not an exercise of the list.
 void delete_exercise(const std::filesystem::path& course, int n);
 

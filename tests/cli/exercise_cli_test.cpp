@@ -52,9 +52,19 @@ TEST(ExerciseCli, PutDumpConvertSimulateAndDeleteAnExercise) {
     ASSERT_EQ(run_cli("convert " + q(dir / "ex4.json") + " " + q(dir / "ex4.sch")).status, 0);
     const std::size_t shipped = list_exercises(course).size();
     const std::string added = std::to_string(shipped + 1);
+    // Its solution comes along, taken from the shipped one.
+    const auto solved = run_cli("dump " + q(course) + " --exercise 4 --solution");
+    ASSERT_EQ(solved.status, 0) << solved.out;
+    EXPECT_EQ(solved.out.find("\"comments\": \"Corrigé."), solved.out.find("\"comments\""));
+    test::write_bytes(dir / "corrige4.json", solved.out);
     const auto put = run_cli("exercise put " + q(course) + " " + added + " " + q(dir / "ex4.sch") +
-                             " --title 'Démarrage direct (bis)' --statement 'Refaire le 4.'");
+                             " --title 'Démarrage direct (bis)' --statement 'Refaire le 4.'" +
+                             " --solution " + q(dir / "corrige4.json"));
     ASSERT_EQ(put.status, 0) << put.out;
+    EXPECT_NE(put.out.find("Corrigé de l'exercice n° " + added + " enregistré."), std::string::npos)
+        << put.out;
+    EXPECT_EQ(run_cli("dump " + q(course) + " --exercise " + added + " --solution").out,
+              solved.out);
     auto list = list_exercises(course);
     ASSERT_EQ(list.size(), shipped + 1);
     EXPECT_EQ(list[shipped].title, "Démarrage direct (bis)");
@@ -122,6 +132,9 @@ TEST(ExerciseCli, MistakesGiveAMessageAndAStatus) {
         {"exercises", 2, "Utilisation"},
         {"dump " + q(course) + " --exercise " + far, 1, range.c_str()},
         {"dump " + q(course) + " --exercise x", 2, "numéro"},
+        {"dump " + q(course) + " --solution", 2, "--solution demande --exercise"},
+        {"print " + q(dir / "bad.json") + " --solution --pdf " + q(dir / "x.pdf"), 2,
+         "--solution demande --exercise"},
         {"print " + q(course) + " --exercise " + far + " --pdf " + q(dir / "x.pdf"), 1,
          range.c_str()},
         {"print " + q(course) + " --exercise --pdf " + q(dir / "x.pdf"), 2, "numéro"},
@@ -130,6 +143,9 @@ TEST(ExerciseCli, MistakesGiveAMessageAndAStatus) {
         {"exercise put " + q(course) + " 1 " + q(dir / "sans_titre.sch"), 1, "titre"},
         {"exercise put " + q(course) + " " + far + " " + q(dir / "sans_titre.sch") + " --title T",
          1, first_free.c_str()},
+        {"exercise put " + q(course) + " " + beyond + " " + q(dir / "sans_titre.sch") +
+             " --title T --solution " + q(dir / "bad.json"),
+         1, "cells[0].folio"},
         {"exercise delete " + q(course) + " " + beyond, 1, range.c_str()},
         {"exercise delete " + q(course), 2, "Utilisation"},
         {"exercise frobnicate", 2, "Utilisation"},

@@ -88,7 +88,7 @@ TEST(ShippedCourses, FreeWorkExercisesAndAnEvaluationCourse) {
 }
 
 // Every exercise: the collection holds its starting schematic, title and statement as the
-// source gives them, and its scenario; the teacher's solution behaves as the statement
+// source gives them, its scenario and its solution; the teacher's solution behaves as the statement
 // says, the starting schematic does not (there is work to do).
 TEST(ShippedCourses, EverySolutionBehavesAsItsStatementSays) {
     message_table m;
@@ -109,8 +109,12 @@ TEST(ShippedCourses, EverySolutionBehavesAsItsStatementSays) {
         EXPECT_TRUE(schematic_json(opened) == schematic_json(start));
         EXPECT_EQ(text_of(exercise_scenario_path(course, src.number)), scenario);
 
-        const schematic solution = read_schematic_json(text_of(src.folder / "solution.json"));
-        const scenario_outcome good = run(solution, scenario, table, m);
+        // The teacher's solution ships with the course, as its source gives it.
+        const std::optional<schematic> solution = open_solution(course, src.number);
+        ASSERT_TRUE(solution.has_value());
+        EXPECT_TRUE(schematic_json(*solution) ==
+                    schematic_json(read_schematic_json(text_of(src.folder / "solution.json"))));
+        const scenario_outcome good = run(*solution, scenario, table, m);
         EXPECT_TRUE(good.passed()) << (good.first_problem() ? good.first_problem()->message : "");
         EXPECT_GE(good.total, 3);
         EXPECT_FALSE(run(opened, scenario, table, m).passed()) << "nothing left to do";

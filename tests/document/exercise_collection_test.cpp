@@ -249,3 +249,56 @@ TEST(ExerciseCollection, SideFilesInAnotherLetterCaseAreFoundAndReplaced) {
     EXPECT_FALSE(fs::exists(dir / "EXERCICE.T02"));
     EXPECT_FALSE(fs::exists(dir / "Exercice.S02"));
 }
+
+// The teacher's solution lives beside its exercise: saved and opened apart from the start
+// (which a pupil gets), following its exercise when another is deleted, refused where the
+// exercise is locked or missing, and a damaged one said, not guessed.
+TEST(ExerciseCollection, TheSolutionIsKeptBesideItsExercise) {
+    temp_dir dir;
+    save_collection(dir.path(), 3);
+    EXPECT_FALSE(open_solution(dir.path(), 2).has_value()) << "none written yet";
+
+    for (int n : {2, 3}) {
+        schematic solved = exercise_drawing("K" + std::to_string(n));
+        save_solution(dir.path(), n, solved);
+    }
+    // The start is left as it was; the solution reads back whole.
+    read_report report;
+    EXPECT_EQ(name_at(open_exercise(dir.path(), 2, report)), "2");
+    const std::optional<schematic> two = open_solution(dir.path(), 2);
+    ASSERT_TRUE(two.has_value());
+    EXPECT_EQ(name_at(*two), "K2");
+    EXPECT_EQ(two->title.title, "Exercice K2");
+    // Saving the start again keeps the solution.
+    schematic again = exercise_drawing("2");
+    save_exercise(dir.path(), 2, again);
+    EXPECT_EQ(name_at(*open_solution(dir.path(), 2)), "K2");
+
+    // Deleting exercise 1 moves the solutions down with their exercises.
+    delete_exercise(dir.path(), 1);
+    EXPECT_EQ(name_at(*open_solution(dir.path(), 1)), "K2");
+    EXPECT_EQ(name_at(*open_solution(dir.path(), 2)), "K3");
+    EXPECT_FALSE(fs::exists(dir / "exercice.k03"));
+
+    // No exercise, no solution; a locked exercise keeps its solution as it is.
+    schematic s = exercise_drawing("x");
+    EXPECT_THROW(save_solution(dir.path(), 3, s), exercise_error);
+    EXPECT_THROW(open_solution(dir.path(), 3), exercise_error);
+    schematic locked = exercise_drawing("L");
+    save_exercise(dir.path(), 3, locked);
+    record_file tx = record_file::load_or_empty(dir / "exercice.tx", exercise_header_length);
+    tx.write(3, encode_exercise_header({locked_exercise_number, "Énoncé", "Verrouillé"}));
+    const bytes headers = tx.contents();
+    test::write_bytes(dir / "exercice.tx", std::string(headers.begin(), headers.end()));
+    EXPECT_THROW(save_solution(dir.path(), 3, s), exercise_error);
+
+    // A damaged solution is said with its exercise's number.
+    test::write_bytes(dir / "exercice.k02", std::string("{\"cells\": [tronqué"));
+    try {
+        (void)open_solution(dir.path(), 2);
+        ADD_FAILURE() << "a damaged solution was read";
+    } catch (const exercise_error& e) {
+        EXPECT_NE(std::string(e.what()).find("corrigé de l'exercice n° 2"), std::string::npos)
+            << e.what();
+    }
+}
