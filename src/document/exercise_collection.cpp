@@ -232,17 +232,29 @@ std::optional<schematic> open_solution(const fs::path& course, int n) {
     }
 }
 
-void save_solution(const fs::path& course, int n, const schematic& s) {
+namespace {
+
+// Writes one text file of exercise n (its scenario or solution), the exercise left as it is.
+void save_exercise_text(const fs::path& course, int n, int k, const std::string& text) {
     check_number(n);
     const auto headers = list_exercises(course);
     (void)exercise_in_list(headers, n);
     if (headers[static_cast<std::size_t>(n - 1)].number == locked_exercise_number)
         throw exercise_error("L'exercice n° " + std::to_string(n) +
                              " est verrouillé : il ne peut pas être modifié.");
-    const std::string text = schematic_json(s);
     std::vector<file_change> changes;
-    place_file(changes, course, n, solution_file, bytes(text.begin(), text.end()));
+    place_file(changes, course, n, k, bytes(text.begin(), text.end()));
     replace_files(changes);
+}
+
+} // namespace
+
+void save_solution(const fs::path& course, int n, const schematic& s) {
+    save_exercise_text(course, n, solution_file, schematic_json(s));
+}
+
+void save_scenario(const fs::path& course, int n, const std::string& scenario) {
+    save_exercise_text(course, n, scenario_file, scenario);
 }
 
 void delete_exercise(const fs::path& course, int n) {

@@ -93,6 +93,8 @@ std::optional<schematic> open_solution(const std::filesystem::path& course, int 
 // Writes (or replaces) the solution of exercise n; the exercise itself is left as it is.
 // Throws exercise_error when n is not an exercise of the list or is locked, file_error.
 void save_solution(const std::filesystem::path& course, int n, const schematic& s);
+// Writes (or replaces) the scenario of exercise n alone; throws as save_solution does.
+void save_scenario(const std::filesystem::path& course, int n, const std::string& scenario);
 
 // Removes exercise n and closes the gap: the exercises after it move down one number
 // (records, headers, side files, scenarios and solutions), an end header takes the last place. Every

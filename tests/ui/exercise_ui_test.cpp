@@ -444,3 +444,60 @@ TEST(ExerciseUi, TheExpectedBehaviourIsWrittenWithTheAuthorSave) {
     EXPECT_EQ(p.main_window(), nullptr);
     EXPECT_EQ(read_bytes(scenario), "expect H1 on\n");
 }
+
+// The teacher's solution is drawn from the start and saved apart from it: the pupils keep
+// getting the start, "Enregistrer" on the solution saves the solution, and the author goes
+// back and forth between them.
+TEST(ExerciseUi, TheAuthorSavesTheSolutionApartFromTheStart) {
+    course_home h(1);
+    start_procedure p(h.messages, h.state, h.prompt, nullptr, nullptr);
+    p.start(h.choice(h.course, 1, true));
+    Commande& w = started(p);
+    auto lamp_at = [](const schematic& s, int column, int row) {
+        return s.at(0, column, row).symbol == lamp_symbol;
+    };
+    auto start_on_disk = [&] {
+        read_report report;
+        return open_exercise(h.course, 1, report);
+    };
+    QAction* open_solution = w.action(QStringLiteral("ouvrircorrige"));
+    QAction* save_solution = w.action(QStringLiteral("enregistrercorrige"));
+    QAction* back = w.action(QStringLiteral("ouvrirdepart"));
+    ASSERT_TRUE(open_solution && save_solution && back);
+    EXPECT_TRUE(open_solution->isVisible() && save_solution->isEnabled());
+    EXPECT_FALSE(back->isVisible());
+
+    // No solution yet: the author is told how to make one.
+    open_solution->trigger();
+    EXPECT_TRUE(h.shown(h.message(819)));
+    EXPECT_TRUE(lamp_at(w.document(), 1, 1));
+
+    // Wired from the start and saved as the solution: the start on disk is unchanged.
+    click_palette(w, lamp_symbol);
+    click_cell(w, {0, 5, 5});
+    save_solution->trigger();
+    ASSERT_TRUE(pelor::open_solution(h.course, 1).has_value());
+    EXPECT_TRUE(lamp_at(*pelor::open_solution(h.course, 1), 5, 5));
+    EXPECT_FALSE(lamp_at(start_on_disk(), 5, 5));
+    EXPECT_TRUE(w.windowTitle().endsWith(qs(h.message(818))));
+    EXPECT_TRUE(back->isVisible());
+
+    // "Enregistrer" now saves the solution, never the start.
+    click_palette(w, lamp_symbol);
+    click_cell(w, {0, 7, 7});
+    click_tool(w, 2);
+    EXPECT_TRUE(lamp_at(*pelor::open_solution(h.course, 1), 7, 7));
+    EXPECT_FALSE(lamp_at(start_on_disk(), 7, 7));
+
+    // Back to the start, then the solution again.
+    back->trigger();
+    EXPECT_FALSE(lamp_at(w.document(), 5, 5));
+    EXPECT_TRUE(lamp_at(w.document(), 1, 1));
+    EXPECT_FALSE(w.windowTitle().endsWith(qs(h.message(818))));
+    open_solution->trigger();
+    EXPECT_TRUE(lamp_at(w.document(), 5, 5) && lamp_at(w.document(), 7, 7));
+    h.prompt.log.clear();
+    w.close();
+    settle();
+    EXPECT_TRUE(h.prompt.log.empty()) << "nothing left unsaved";
+}

@@ -273,6 +273,7 @@ void Commande::rebuild_caption() {
                     ? m.message(22)
                     : fill_message(m.message(534), {std::to_string(ctx_.state.exercise_number)});
         caption += " " + trim(ctx_.state.course.kind) + m.message(210) + shown;
+        if (author_on_solution_) caption += m.message(818);
         setWindowTitle(qs(caption));
         return;
     }

@@ -296,6 +296,12 @@ class Commande : public QMainWindow {
     // The exercise chosen in the start dialog, opened at load in the exercise modes.
     void open_chosen_exercise();
     void author_save_command();
+    // The teacher's solution of the exercise in author mode: shown in place of the start,
+    // saved apart from it (never given to pupils); back to the start.
+    void open_author_solution();
+    void open_author_start();
+    void save_author_solution();
+    bool write_shown_solution();
     // Author work closing with changes not written to the course: asks to write them.
     // False when the window must stay open.
     bool ask_author_save_before_closing();
@@ -372,6 +378,10 @@ class Commande : public QMainWindow {
     class_grading_window* class_window_ = nullptr;
     QAction* grade_class_action_ = nullptr;
     QAction* record_action_ = nullptr;
+    QAction* open_solution_action_ = nullptr;
+    QAction* open_start_action_ = nullptr;
+    QAction* save_solution_action_ = nullptr;
+    bool author_on_solution_ = false; // the author's window shows the exercise's solution
     std::unique_ptr<behaviour_recorder> recorder_; // while the behaviour is recorded
     QLabel* recording_label_ = nullptr;            // says so in the status bar
     int sound_playing_ = 0;

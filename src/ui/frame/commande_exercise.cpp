@@ -89,6 +89,9 @@ Commande::author_save_result Commande::author_save() {
     end_pending_edits();
     doc_.text_table =
         doc_.text_backup.size() > doc_.text_table.size() ? doc_.text_backup : doc_.text_table;
+    // The solution shown is saved as the solution: a wired drawing never becomes the start.
+    if (author_on_solution_)
+        return write_shown_solution() ? author_save_result::saved : author_save_result::not_saved;
 
     const int n = ctx_.state.exercise_number;
     const std::filesystem::path& course = ctx_.state.course_directory;
@@ -174,6 +177,98 @@ bool Commande::ask_author_save_before_closing() {
         return true;
     // A save that did not happen keeps the window open; a withdrawal closes it.
     return author_save() != author_save_result::not_saved;
+}
+
+bool Commande::write_shown_solution() {
+    const auto& m = ctx_.messages;
+    const int n = ctx_.state.exercise_number;
+    const std::filesystem::path& course = ctx_.state.course_directory;
+    try {
+        save_solution(course, n, doc_);
+        // The expected behaviour edited meanwhile goes with the exercise too.
+        if (pending_scenario_) save_scenario(course, n, *pending_scenario_);
+    } catch (const file_error& e) {
+        show_author_save_error(file_error_text(e.code(), m) + "\n" + e.path().string());
+        return false;
+    } catch (const exercise_error& e) {
+        show_author_save_error(e.what());
+        return false;
+    }
+    pending_scenario_.reset();
+    author_on_solution_ = true;
+    docs_.mark_saved(doc_);
+    rebuild_caption();
+    update_undo_actions();
+    update_teaching_actions();
+    status_->setText(
+        qs(fill_message(m.message(817), {std::to_string(n), trim(ctx_.state.course.name)})));
+    emit document_changed();
+    return true;
+}
+
+void Commande::save_author_solution() {
+    if (mode_at_load_ != mode_author || simulating() || !exercise_in_collection()) return;
+    busy_guard busy(ctx_.state.busy);
+    end_pending_edits();
+    doc_.text_table =
+        doc_.text_backup.size() > doc_.text_table.size() ? doc_.text_backup : doc_.text_table;
+    // From the start: the drawing wired from it becomes the solution, the start stays as
+    // it was saved, and the window now holds the solution.
+    write_shown_solution();
+}
+
+void Commande::open_author_solution() {
+    if (mode_at_load_ != mode_author || simulating() || !exercise_in_collection()) return;
+    const auto& m = ctx_.messages;
+    const int n = ctx_.state.exercise_number;
+    std::optional<schematic> solution;
+    try {
+        solution = open_solution(ctx_.state.course_directory, n);
+    } catch (const exercise_error& e) {
+        ctx_.prompt.inform(fill_message(m.message(537), {std::to_string(n), e.what()}),
+                           prompt_icon::warning, application_title);
+        return;
+    } catch (const file_error& e) {
+        ctx_.prompt.inform(file_error_text(e.code(), m) + "\n" + e.path().string(),
+                           prompt_icon::warning, application_title);
+        return;
+    }
+    if (!solution) {
+        ctx_.prompt.inform(m.message(819), prompt_icon::information, application_title);
+        return;
+    }
+    // The start's changes are saved first, if the author wants them.
+    if (docs_.active().history.modified() &&
+        ctx_.prompt.ask_yes_no(m.message(538), prompt_icon::question, application_title) &&
+        author_save() == author_save_result::not_saved)
+        return;
+    end_pending_edits();
+    complete_nomenclature(*solution);
+    clear_chronogram();
+    doc_ = std::move(*solution);
+    author_on_solution_ = true;
+    docs_.opened(doc_);
+    after_document_change();
+    rebuild_caption();
+    update_teaching_actions();
+    status_->setText(qs(fill_message(m.message(820), {std::to_string(n)})));
+}
+
+void Commande::open_author_start() {
+    if (mode_at_load_ != mode_author || simulating() || !author_on_solution_) return;
+    const auto& m = ctx_.messages;
+    if (docs_.active().history.modified() &&
+        ctx_.prompt.ask_yes_no(m.message(538), prompt_icon::question, application_title) &&
+        author_save() == author_save_result::not_saved)
+        return;
+    end_pending_edits();
+    clear_chronogram();
+    author_on_solution_ = false;
+    open_chosen_exercise();
+    docs_.opened(doc_);
+    after_document_change();
+    rebuild_caption();
+    update_teaching_actions();
 }
 
 } // namespace pelor

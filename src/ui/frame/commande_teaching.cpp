@@ -34,7 +34,8 @@ namespace {
 constexpr int msg_menu = 730, msg_wiring = 703, msg_check_mine = 721, msg_behaviour = 722,
               msg_no_scenario = 727, msg_scenario_error = 729, msg_grade_class = 787,
               msg_record = 788, msg_not_written_yet = 802, msg_recording = 804,
-              msg_recording_short = 807, msg_copies_folder = 805, msg_marks_file = 806;
+              msg_recording_short = 807, msg_copies_folder = 805, msg_marks_file = 806,
+              msg_open_solution = 814, msg_open_start = 815, msg_save_solution = 816;
 
 // The exercise's scenario as written by the teacher; nullopt when there is none.
 std::optional<std::string> read_scenario_file(const std::filesystem::path& path) {
@@ -76,19 +77,23 @@ void Commande::build_teaching() {
     QAction* before = nullptr;
     if (QMenu* lib = menu(QStringLiteral("biblio"))) before = lib->menuAction();
     menuBar()->insertMenu(before, m);
-    QAction* wiring = m->addAction(qs(ctx_.messages.message(msg_wiring)));
-    wiring->setObjectName(QStringLiteral("verifcablage"));
+    // An entry of the menu: its text, its name, what it does.
+    auto add = [this, m](int text, const QString& name, auto slot) {
+        QAction* a = m->addAction(qs(ctx_.messages.message(text)));
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    QAction* wiring =
+        add(msg_wiring, QStringLiteral("verifcablage"), [this] { show_wiring_check(); });
     wiring->setShortcut(QKeySequence(QStringLiteral("F10")));
-    connect(wiring, &QAction::triggered, this, [this] { show_wiring_check(); });
-
-    check_schematic_action_ = m->addAction(qs(ctx_.messages.message(msg_check_mine)));
-    check_schematic_action_->setObjectName(QStringLiteral("verifschema"));
-    connect(check_schematic_action_, &QAction::triggered, this, [this] { check_my_schematic(); });
-    behaviour_action_ = m->addAction(qs(ctx_.messages.message(msg_behaviour)));
-    behaviour_action_->setObjectName(QStringLiteral("comportement"));
-    connect(behaviour_action_, &QAction::triggered, this, [this] { edit_expected_behaviour(); });
+    check_schematic_action_ =
+        add(msg_check_mine, QStringLiteral("verifschema"), [this] { check_my_schematic(); });
+    behaviour_action_ =
+        add(msg_behaviour, QStringLiteral("comportement"), [this] { edit_expected_behaviour(); });
     // The teacher's tools of author work: the expected behaviour recorded from a run of
-    // the solution, and a class's copies marked by it.
+    // the solution, the solution itself (drawn and saved apart from the start the pupils
+    // get), and a class's copies marked by the behaviour.
     record_action_ = m->addAction(qs(ctx_.messages.message(msg_record)));
     record_action_->setObjectName(QStringLiteral("enregistrercomportement"));
     record_action_->setCheckable(true);
@@ -104,9 +109,14 @@ void Commande::build_teaching() {
     recording_label_->setStyleSheet(QStringLiteral("color: #c00000; font-weight: bold;"));
     recording_label_->hide();
     statusBar()->addPermanentWidget(recording_label_);
-    grade_class_action_ = m->addAction(qs(ctx_.messages.message(msg_grade_class)));
-    grade_class_action_->setObjectName(QStringLiteral("noterclasse"));
-    connect(grade_class_action_, &QAction::triggered, this, [this] { grade_a_class(); });
+    open_solution_action_ =
+        add(msg_open_solution, QStringLiteral("ouvrircorrige"), [this] { open_author_solution(); });
+    save_solution_action_ = add(msg_save_solution, QStringLiteral("enregistrercorrige"),
+                                [this] { save_author_solution(); });
+    open_start_action_ =
+        add(msg_open_start, QStringLiteral("ouvrirdepart"), [this] { open_author_start(); });
+    grade_class_action_ =
+        add(msg_grade_class, QStringLiteral("noterclasse"), [this] { grade_a_class(); });
     connect(m, &QMenu::aboutToShow, this, [this] { update_teaching_actions(); });
     update_teaching_actions();
 }
@@ -125,6 +135,13 @@ void Commande::update_teaching_actions() {
     record_action_->setEnabled(author);
     grade_class_action_->setVisible(author);
     grade_class_action_->setEnabled(author && !simulating());
+    const bool saved_exercise = author && exercise_in_collection();
+    open_solution_action_->setVisible(author && !author_on_solution_);
+    open_solution_action_->setEnabled(saved_exercise && !simulating());
+    save_solution_action_->setVisible(author);
+    save_solution_action_->setEnabled(saved_exercise && !simulating());
+    open_start_action_->setVisible(author && author_on_solution_);
+    open_start_action_->setEnabled(saved_exercise && !simulating());
 }
 
 std::optional<std::string> Commande::author_scenario() const {
