@@ -20,6 +20,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
@@ -158,6 +159,10 @@ TEST(ExerciseUi, APupilOpensExercisesByNumberFromTheShippedCourse) {
         std::string statement = header.statement;
         std::erase(statement, '\r');
         EXPECT_EQ(strip->toPlainText().toStdString(), statement);
+        // The statements run over several lines: the strip opens tall enough to read what
+        // to do (its whole text fits, no scrolling).
+        EXPECT_GE(strip->height(), 4 * strip->fontMetrics().lineSpacing());
+        EXPECT_EQ(strip->verticalScrollBar()->maximum(), 0) << "the statement is cut";
         EXPECT_EQ(tab_text(w).toStdString(), fill_message(h.message(534), {std::to_string(n)}));
         EXPECT_EQ(w.action(QStringLiteral("schem(1)"))->text().toStdString(),
                   h.message(338) + fill_message(h.message(534), {std::to_string(n)}));

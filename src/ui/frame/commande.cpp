@@ -27,6 +27,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -243,9 +244,8 @@ void Commande::load() {
 
     apply_mode_rules();
     rebuild_caption();
-    comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     // The statement of the exercise shows under the canvas.
-    comment_strip_->setVisible(shows_statement());
+    show_statement_strip();
     // The nomenclature list shows when "Visualiser la nomenclature" is ticked.
     nomenclature_->setVisible(action(QStringLiteral("utilnom"))->isChecked());
     refresh_nomenclature(true);
@@ -284,6 +284,25 @@ void Commande::rebuild_caption() {
     else
         caption += e.file.filename().string();
     setWindowTitle(qs(caption + ")"));
+}
+
+void Commande::show_statement_strip() {
+    const QString text = qs(trim(doc_.title.comments));
+    comment_strip_->setPlainText(text);
+    comment_strip_->setVisible(shows_statement());
+    // 5 mm for one line; when the statement runs over it, as tall as it needs (up to a
+    // quarter of the window), so that the pupil reads what to do without looking for it.
+    // A click still switches between 5 and 20 mm.
+    const double mm = logicalDpiY() / 25.4;
+    const int low = std::max(18, static_cast<int>(5 * mm + 8));
+    const int viewport = comment_strip_->viewport()->width();
+    const int room = std::max(200, (viewport > 50 ? viewport : width() - 40) - 12);
+    const QRect needed = QFontMetrics(comment_strip_->font())
+                             .boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
+    const int frame = 2 * comment_strip_->frameWidth() +
+                      2 * static_cast<int>(comment_strip_->document()->documentMargin()) + 4;
+    const int high = std::max(static_cast<int>(20 * mm + 8), height() / 4);
+    comment_strip_->setFixedHeight(std::clamp(needed.height() + frame, low, high));
 }
 
 bool Commande::eventFilter(QObject* watched, QEvent* event) {

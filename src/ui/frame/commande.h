@@ -309,6 +309,9 @@ class Commande : public QMainWindow {
     // What the document mode allows: "Nouveau" and "Effacer tout le schéma" in an exercise.
     void apply_mode_rules();
     bool shows_statement() const;
+    // The statement of the schematic shown in its strip, tall enough to read it whole when
+    // it runs over one line.
+    void show_statement_strip();
     // The open schematic that is the exercise of the course chosen in the start dialog, and
     // the name it goes by in the tabs, the menu and the questions.
     bool is_course_exercise(const open_entry& e) const;

@@ -202,9 +202,8 @@ void Commande::after_document_change() {
     apply_mode_rules();
     refresh_schematic_list();
     rebuild_caption();
-    comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     // The statement strip is shown for exercises only.
-    comment_strip_->setVisible(shows_statement());
+    show_statement_strip();
     // An exercise file opened from disk is shown without the library.
     const bool library = mode != mode_exercise_file;
     palette_->setVisible(library && !simulating());
