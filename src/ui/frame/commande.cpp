@@ -24,7 +24,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTextDocument>
@@ -93,6 +95,7 @@ void Commande::build_widgets() {
     const double dots_per_mm = logicalDpiY() / 25.4;
     comment_strip_->setFixedHeight(std::max(18, static_cast<int>(5 * dots_per_mm + 8)));
     comment_strip_->viewport()->installEventFilter(this);
+    comment_strip_->installEventFilter(this);
     comment_strip_->viewport()->setMouseTracking(true);
     outer->addWidget(comment_strip_);
     // The nomenclature list lies along the bottom, over the status line's band.
@@ -287,20 +290,26 @@ void Commande::rebuild_caption() {
 }
 
 void Commande::show_statement_strip() {
-    const QString text = qs(trim(doc_.title.comments));
-    comment_strip_->setPlainText(text);
+    comment_strip_->setPlainText(qs(trim(doc_.title.comments)));
     comment_strip_->setVisible(shows_statement());
+    statement_fitted_ = true;
+    fit_statement_strip();
+}
+
+void Commande::fit_statement_strip() {
+    const QString text = comment_strip_->toPlainText();
     // 5 mm for one line; when the statement runs over it, as tall as it needs (up to a
     // quarter of the window), so that the pupil reads what to do without looking for it.
     // A click still switches between 5 and 20 mm.
     const double mm = logicalDpiY() / 25.4;
     const int low = std::max(18, static_cast<int>(5 * mm + 8));
-    const int viewport = comment_strip_->viewport()->width();
-    const int room = std::max(200, (viewport > 50 ? viewport : width() - 40) - 12);
-    const QRect needed = QFontMetrics(comment_strip_->font())
-                             .boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
     const int frame = 2 * comment_strip_->frameWidth() +
                       2 * static_cast<int>(comment_strip_->document()->documentMargin()) + 4;
+    // The text's width: the strip's, less its frame, margins and a scroll bar's room.
+    const int room = std::max(200, comment_strip_->width() - frame -
+                                       comment_strip_->verticalScrollBar()->sizeHint().width());
+    const QRect needed = QFontMetrics(comment_strip_->font())
+                             .boundingRect(QRect(0, 0, room, 100000), Qt::TextWordWrap, text);
     const int high = std::max(static_cast<int>(20 * mm + 8), height() / 4);
     comment_strip_->setFixedHeight(std::clamp(needed.height() + frame, low, high));
 }
@@ -314,8 +323,14 @@ bool Commande::eventFilter(QObject* watched, QEvent* event) {
             const double mm = logicalDpiY() / 25.4;
             const bool tall = comment_strip_->height() >= 20 * mm;
             comment_strip_->setFixedHeight(static_cast<int>((tall ? 5 : 20) * mm + 8));
+            statement_fitted_ = false; // the pupil's choice holds from now on
             return true;
         }
+    } else if (watched == comment_strip_ && event->type() == QEvent::Resize) {
+        // Laid out anew (the window resized): the fitted strip follows its new width.
+        const auto* resize = static_cast<QResizeEvent*>(event);
+        if (statement_fitted_ && resize->size().width() != resize->oldSize().width())
+            fit_statement_strip();
     } else if (event->type() == QEvent::MouseMove || event->type() == QEvent::Enter) {
         // Over the top band the status line empties.
         status_->clear();

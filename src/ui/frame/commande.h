@@ -312,6 +312,8 @@ class Commande : public QMainWindow {
     // The statement of the schematic shown in its strip, tall enough to read it whole when
     // it runs over one line.
     void show_statement_strip();
+    void fit_statement_strip();
+    bool statement_fitted_ = false; // the strip's height follows its text until clicked
     // The open schematic that is the exercise of the course chosen in the start dialog, and
     // the name it goes by in the tabs, the menu and the questions.
     bool is_course_exercise(const open_entry& e) const;
