@@ -300,9 +300,41 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
         });
     };
 
+    // Whether the name's push button is drawn as both a make (3) and a break (4) contact.
+    auto make_and_break = [&] {
+        bool make = false, brk = false;
+        same_named([&](cell& x) {
+            const symbol_definition* dx = symbol_of_cell(x);
+            make = make || (dx && dx->behaviour_mode == 0 && dx->sub_kind == 3);
+            brk = brk || (dx && dx->behaviour_mode == 0 && dx->sub_kind == 4);
+            return true;
+        });
+        return make && brk;
+    };
+    auto set_contacts = [&](int kind, int v) {
+        same_named([&](cell& x) {
+            const symbol_definition* dx = symbol_of_cell(x);
+            if (dx && dx->behaviour_mode == 0 && dx->sub_kind == kind)
+                s_.instance_table[x.instance][0] = v;
+            return true;
+        });
+    };
+
     switch (d->sub_kind) {
     case 3:
     case 4:
+        if (left && make_and_break()) {
+            // A push button breaks before it makes: pressed, its break contacts open and the
+            // circuit settles before its make contacts close; released, its make contacts
+            // open first (a jog button's hold path is broken before it closes again).
+            const int v = press ? 1 : 0;
+            set_contacts(press ? 4 : 3, v);
+            settle_loop_action();
+            state_.pass_count = 0;
+            set_contacts(press ? 3 : 4, v);
+            changed = true;
+            break;
+        }
         if (press) {
             if (left) {
                 st = 1;
@@ -348,23 +380,16 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
         break;
     case 15:
     case 16: {
-        const int v = press ? 1 : 0;
-        int updates = 0;
+        // A thermal relay's 95-96 or 97-98: a click trips the relay, which stays tripped
+        // (95-96 open, 97-98 closed, its poles with it) until a click resets it.
+        if (!press) return;
+        const int v = st == 0 ? 1 : 0;
         same_named([&](cell& x) {
             const symbol_definition* dx = symbol_of_cell(x);
-            if (!dx || dx->sub_kind == 15 || dx->sub_kind == 16) return true;
-            if (s_.instance_table[x.instance][0] != 0) return true;
-            st = v;
-            same_named([&](cell& y) {
-                const symbol_definition* dy = symbol_of_cell(y);
-                if (dy && (dy->sub_kind == 15 || dy->sub_kind == 16)) {
-                    s_.instance_table[y.instance][0] = v;
-                    changed = true;
-                }
-                return true;
-            });
-            return ++updates < 2;
+            if (dx && dx->behaviour_mode == 0) s_.instance_table[x.instance][0] = v;
+            return true;
         });
+        changed = true;
         break;
     }
     case 17:

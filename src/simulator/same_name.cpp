@@ -101,7 +101,8 @@ void simulator::propagate_to_same_name(int v, int i) {
             break;
         case 15:
         case 16:
-            if (v == 1) s = 1;
+            // The thermal relay's contacts follow its poles: tripped, then reset.
+            if (v == 0 || v == 1) s = v;
             break;
         case 17:
             if (v == 0)

@@ -258,10 +258,15 @@ void simulator::set_temperature(int zone, int t) {
             if ((st() == 0 && t <= lo) || (st() == 1 && t >= hi)) press(1);
             break;
         case 3:
-            if (lo < t && hi < t && st() < 2) press(1);
-            if (lo < t && t < hi && st() < 1) press(1);
-            if (lo < t && t < hi && st() > 1) press(2);
-            if (t < lo && t < hi && st() >= 1) press(2);
+            // Two stages: a jump across both thresholds takes both steps.
+            for (int step = 0; step < 2 && state_.simulating; ++step) {
+                const int before = st();
+                if (lo < t && hi < t && st() < 2) press(1);
+                if (lo < t && t < hi && st() < 1) press(1);
+                if (lo < t && t < hi && st() > 1) press(2);
+                if (t < lo && t < hi && st() >= 1) press(2);
+                if (st() == before) break;
+            }
             break;
         default:
             break;
