@@ -191,5 +191,73 @@ TEST(OperatorDevices, AThermalRelayStaysTrippedUntilReset) {
         cli_state(f, "click S2; click F1; click F1; click S2", "KM1  Bobine contacteur 230 V"), 1);
 }
 
+// A forward/reverse starter whose holding contacts were swapped (KM2's in KM1's line and
+// the other way): the states drawn after each action are those of the settled circuit, no
+// coil attracted without a feed. With interlocks nothing holds; without them both
+// contactors hold each other in, a real short circuit through the power contacts.
+TEST(OperatorDevices, SwappedHoldingContactsLeaveNoCoilAttractedUnfed) {
+    for (const bool interlocks : {true, false}) {
+        SCOPED_TRACE(interlocks ? "with interlocks" : "without interlocks");
+        library_circuit c;
+        const part q = c.place(lib::mains_3ph_n, 0, 0, 0, "AL1");
+        const part m = reversing_power(c, q);
+        const part s1 = c.place(lib::push_nc, 1, 0, 1, "S1");
+        c.wire(q, L1, s1, c.point(s1, "X1"));
+        auto line = [&](int row, const char* start, const char* hold_name, const char* self,
+                        part& coil) {
+            const part button = c.place(lib::push_no, 1, 2, row, start);
+            const part hold = c.place(lib::contact_no, 1, 2, row + 1, hold_name);
+            c.link(s1, "X2", button, "X3");
+            c.link(s1, "X2", hold, "X3");
+            c.link(hold, "X4", button, "X4");
+            part from = button;
+            std::string out = "X4";
+            if (interlocks) {
+                from = c.place(lib::contact_nc, 1, 5, row, hold_name);
+                c.link(button, "X4", from, "X1");
+                out = "X2";
+            }
+            coil = c.place(lib::contactor_230, 1, 7, row, self);
+            c.link(from, out, coil, "A1");
+            c.wire(coil, c.point(coil, "A2"), q, N);
+            return button;
+        };
+        part km1, km2;
+        const part s2 = line(1, "S2", "KM2", "KM1", km1);
+        const part s3 = line(5, "S3", "KM1", "KM2", km2);
+        c.start();
+        struct step {
+            const char* what;
+            part target;
+            bool press;
+            int km1, km2, motor;
+            bool short_circuit;
+        };
+        const std::vector<step> steps =
+            interlocks
+                ? std::vector<step>{{"S2 pressed", s2, true, 1, 0, 1, false},
+                                    {"S2 released: nothing holds", s2, false, 0, 0, 0, false},
+                                    {"S3 pressed", s3, true, 0, 1, 2, false},
+                                    {"S3 released", s3, false, 0, 0, 0, false}}
+                : std::vector<step>{{"S2 pressed", s2, true, 1, 1, 0, true},
+                                    {"S2 released: both hold", s2, false, 1, 1, 0, true},
+                                    {"stop", s1, true, 0, 0, 0, false},
+                                    {"stop released", s1, false, 0, 0, 0, false}};
+        for (const step& k : steps) {
+            if (k.press)
+                c.press(k.target);
+            else
+                c.release(k.target);
+            EXPECT_EQ(c.state(km1), k.km1) << k.what;
+            EXPECT_EQ(c.state(km2), k.km2) << k.what;
+            EXPECT_EQ(c.state(m), k.motor) << k.what;
+            bool shorted = false;
+            for (const sim_event& e : c.events())
+                shorted = shorted || e.what == sim_event::kind::short_circuit;
+            EXPECT_EQ(shorted, k.short_circuit) << k.what;
+        }
+    }
+}
+
 } // namespace
 } // namespace pelor::test
