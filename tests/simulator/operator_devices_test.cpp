@@ -259,5 +259,60 @@ TEST(OperatorDevices, SwappedHoldingContactsLeaveNoCoilAttractedUnfed) {
     }
 }
 
+// The curriculum's extra devices on the supplies they are made for, and on the wrong one.
+TEST(OperatorDevices, NewCoilsAndLampsOnTheirSupplies) {
+    constexpr int contactor_24_acdc = 47, flashing_lamp_24 = 67, lamp_400 = 68;
+    struct cse {
+        const char* what;
+        int symbol;
+        const char* a;
+        const char* b;
+        int supply; // 0: 24 V~ transformer, 1: 24 V= converter, 2: L1-N, 3: L1-L2
+        bool works, fault;
+    };
+    const cse cases[] = {
+        {"24 V contactor coil on 24 V=", contactor_24_acdc, "A1", "A2", 1, true, false},
+        {"24 V contactor coil on 24 V~", contactor_24_acdc, "A1", "A2", 0, true, false},
+        {"24 V contactor coil on 230 V", contactor_24_acdc, "A1", "A2", 2, false, true},
+        {"24 V flashing lamp on 24 V~", flashing_lamp_24, "X1", "X2", 0, true, false},
+        {"24 V flashing lamp on 230 V", flashing_lamp_24, "X1", "X2", 2, false, true},
+        {"400 V lamp between two phases", lamp_400, "X1", "X2", 3, true, false},
+        {"400 V lamp on 24 V~", lamp_400, "X1", "X2", 0, false, true},
+    };
+    for (const cse& k : cases) {
+        SCOPED_TRACE(k.what);
+        library_circuit c;
+        const part q = c.place(lib::mains_3ph_n, 0, 0, 0, "AL1");
+        const part t = c.place(lib::transformer_230_24, 0, 2, 0, "T1");
+        const part u = c.place(lib::converter, 0, 4, 0, "U1");
+        const part load = c.place(k.symbol, 0, 6, 3, k.symbol == contactor_24_acdc ? "KM1" : "H1");
+        c.wire(q, L1, t, c.point(t, "P1"));
+        c.wire(t, c.point(t, "P2"), q, N);
+        c.link(t, "S1", u, "~1");
+        c.link(t, "S2", u, "~2");
+        switch (k.supply) {
+        case 0:
+            c.link(t, "S1", load, k.a);
+            c.link(load, k.b, t, "S2");
+            break;
+        case 1:
+            c.link(u, "+", load, k.a);
+            c.link(load, k.b, u, "-");
+            break;
+        default:
+            c.wire(q, L1, load, c.point(load, k.a));
+            c.wire(load, c.point(load, k.b), q, k.supply == 2 ? N : L2);
+            break;
+        }
+        c.start();
+        EXPECT_EQ(c.state(load) != 0, k.works);
+        bool fault = false;
+        for (const sim_event& e : c.events())
+            fault = fault || e.what == sim_event::kind::fault;
+        EXPECT_EQ(fault, k.fault);
+        if (k.symbol == flashing_lamp_24 && k.works) EXPECT_TRUE(c.sim().blink_enabled());
+    }
+}
+
 } // namespace
 } // namespace pelor::test

@@ -68,8 +68,9 @@ TEST_F(ShippedSignalling, SignallingDevicesReadX1X2WithoutRank) {
     std::vector<int> devices;
     for (int k = 0; k < lib_->library_count; ++k)
         if (trim(table[static_cast<std::size_t>(k)].name_prefixes[0]) == "H") devices.push_back(k);
-    // Lamps 24 V and 230 V, the flashing lamp, the bell and the buzzer.
-    ASSERT_EQ(devices, (std::vector<int>{62, 63, 64, 65, 66}));
+    // Lamps 24 V and 230 V, the flashing lamp, the bell, the buzzer, the flashing 24 V lamp
+    // and the 400 V lamp.
+    ASSERT_EQ(devices, (std::vector<int>{62, 63, 64, 65, 66, 67, 68}));
     for (int k : devices) {
         const symbol_definition& d = table[static_cast<std::size_t>(k)];
         EXPECT_FALSE(numbered_by_rank(d)) << k;

@@ -77,14 +77,14 @@ TEST(PhotoWindow, PhotoOfTheComponentUnderTheMouse) {
     EXPECT_TRUE(w.tool(22)->isChecked());
 
     hover(w, 0, 2, 2);
-    EXPECT_EQ(panel->shown_file(), QStringLiteral("PH-43-54-55-56-.BMP"));
+    EXPECT_EQ(panel->shown_file(), QStringLiteral("PH-43-47-54-55-56-.BMP"));
     EXPECT_EQ(panel->title(), QStringLiteral("Contacts de puissance 3P"));
     EXPECT_TRUE(panel->has_picture());
     EXPECT_EQ(panel->width(), 240 + 2); // the picture's own size
     if (const char* shots = std::getenv("PELOR_SCREENSHOT_DIR"))
         w.grab().save(QString::fromUtf8(shots) + QStringLiteral("/photo_contactor.png"));
     hover(w, 0, 4, 2);
-    EXPECT_EQ(panel->shown_file(), QStringLiteral("PH-62-63-64-.BMP"));
+    EXPECT_EQ(panel->shown_file(), QStringLiteral("PH-62-63-64-67-68-.BMP"));
     // The supply, symbol 0, has no photo: ph0.bmp; 0 is no type, the title stays.
     hover(w, 0, 6, 2);
     EXPECT_EQ(panel->shown_file(), QStringLiteral("PH0.BMP"));
@@ -198,7 +198,7 @@ TEST(PhotoDialog, AssignAndTakeAwayPhotos) {
     // ph0.bmp and the photo already serving 54 cannot be assigned to it.
     d.choose_file(QStringLiteral("ph0.bmp"));
     EXPECT_FALSE(d.assign_button()->isEnabled());
-    d.choose_file(QStringLiteral("ph-43-54-55-56-.bmp"));
+    d.choose_file(QStringLiteral("ph-43-47-54-55-56-.bmp"));
     EXPECT_FALSE(d.assign_button()->isEnabled());
 
     // A bitmap from elsewhere becomes the coil's own photo.
@@ -210,7 +210,7 @@ TEST(PhotoDialog, AssignAndTakeAwayPhotos) {
     QTest::mouseClick(d.assign_button(), Qt::LeftButton);
     EXPECT_FALSE(d.assign_button()->isEnabled());
     EXPECT_TRUE(fs::exists(indus / "ph-54-.bmp"));
-    EXPECT_TRUE(fs::exists(indus / "ph-43-55-56-.bmp"));
+    EXPECT_TRUE(fs::exists(indus / "ph-43-47-55-56-.bmp"));
     EXPECT_EQ(photo_to_show(indus, 54).filename(), "ph-54-.bmp");
 
     // Command2 takes it away again: the photo serves nothing and is kept as h1.bmp.
