@@ -1,5 +1,7 @@
 #include "symbol_editor/custom_library.h"
 
+#include "symbol_editor/behaviour_kinds.h"
+
 #include "common/codepage.h"
 #include "common/file_error.h"
 #include "common/surface.h"
@@ -168,6 +170,7 @@ save_warnings check_before_save(const symbol_definition& def) {
         for (const point& p : arc_extremes(a))
             if (outside(p.x, p.y)) w.outside_cell = true;
     }
+    w.no_behaviour = chosen_behaviour(def) == 0;
     return w;
 }
 

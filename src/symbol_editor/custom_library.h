@@ -40,7 +40,8 @@ int store_in_library(record_file& library, int k, int end_slot, const symbol_def
 struct save_warnings {
     std::vector<int> unreached_positions;
     bool outside_cell = false;
-    bool empty() const { return unreached_positions.empty() && !outside_cell; }
+    bool no_behaviour = false; // nothing chosen: trazel will never operate it
+    bool empty() const { return unreached_positions.empty() && !outside_cell && !no_behaviour; }
 };
 save_warnings check_before_save(const symbol_definition& def);
 

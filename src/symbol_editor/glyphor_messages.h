@@ -1,5 +1,5 @@
 #pragma once
-// Numbers of glyphor's own messages (its texte.rst, numbered 1 to 100 apart from trazel's).
+// Numbers of glyphor's own messages (its texte.rst, numbered 1 to 150 apart from trazel's).
 
 #include <string>
 
@@ -11,7 +11,7 @@ inline const std::string glyphor_box_title = "PELORANDIX 3.0";
 namespace pelor::glyphor_msg {
 
 inline constexpr int first = 1;
-inline constexpr int last = 100;
+inline constexpr int last = 150;
 
 inline constexpr int idle = 1;             // instruction line when no tool runs
 inline constexpr int text_number = 5;      // menu caption of an empty text, before its number
@@ -68,5 +68,10 @@ inline constexpr int import_file = 97;        // label over the file list
 inline constexpr int reserved_comment = 98;   // a comment "FIN" cannot be saved
 inline constexpr int err_not_found = 99;
 inline constexpr int error_title = 100;
+
+// The behaviour in simulation: its label, the kinds' names (101..113) and what trazel does
+// with each (121..133), the warning before saving a symbol without one.
+inline constexpr int behaviour_label = 114;
+inline constexpr int warn_no_behaviour = 115;
 
 } // namespace pelor::glyphor_msg

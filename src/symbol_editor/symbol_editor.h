@@ -161,6 +161,10 @@ class symbol_editor {
     export_result export_symbol(const std::filesystem::path& folder, const std::string& name,
                                 const symbol_definition& preview);
 
+    // ---- behaviour in trazel's simulation: entry k of behaviour_kinds() (0 none)
+    int behaviour() const;
+    void set_behaviour(int k);
+
     // ---- history of the current record
     bool can_undo() const { return !undo_.empty(); }
     bool can_redo() const { return !redo_.empty(); }

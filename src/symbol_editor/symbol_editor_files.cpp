@@ -50,6 +50,7 @@ bool symbol_editor::save() {
         for (int p : warnings.unreached_positions)
             text += "\n- " + message(glyphor_msg::warn_unreached) + std::to_string(p);
         if (warnings.outside_cell) text += "\n- " + message(glyphor_msg::warn_outside);
+        if (warnings.no_behaviour) text += "\n- " + message(glyphor_msg::warn_no_behaviour);
         text += "\n\n" + message(glyphor_msg::warn_save_anyway);
         if (!prompt_.ask_yes_no(text, prompt_icon::warning, glyphor_box_title)) return false;
     }

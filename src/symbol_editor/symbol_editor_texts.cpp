@@ -2,6 +2,7 @@
 // record being edited.
 
 #include "common/codepage.h"
+#include "symbol_editor/behaviour_kinds.h"
 #include "symbol_editor/glyphor_messages.h"
 #include "symbol_editor/symbol_editor.h"
 
@@ -84,6 +85,17 @@ void symbol_editor::edit_name() {
     tool_mode_ = tool_idle;
     click_phase_ = 0;
     set_instruction(glyphor_msg::idle);
+}
+
+int symbol_editor::behaviour() const {
+    return chosen_behaviour(record());
+}
+
+void symbol_editor::set_behaviour(int k) {
+    if (k < 0 || k >= static_cast<int>(behaviour_kinds().size()) || k == behaviour()) return;
+    begin_change();
+    choose_behaviour(rec(), k);
+    end_change();
 }
 
 void symbol_editor::edit_comment() {

@@ -38,6 +38,9 @@ enum symbol_param : int {
     param_current_kind = 6,
     param_macro_index = 7,
     param_sensor_kind = 8,
+    // The behaviour chosen for a custom symbol in glyphor (its entry in glyphor's list of
+    // kinds, from 1); 0 when none was chosen. trazel does not read it.
+    param_chosen_behaviour = 9,
 };
 
 struct symbol_definition {

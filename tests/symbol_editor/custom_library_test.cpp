@@ -3,6 +3,7 @@
 
 #include "common/codepage.h"
 #include "common/file_error.h"
+#include "symbol_editor/behaviour_kinds.h"
 #include "symbol_editor/custom_library.h"
 #include "symbol_editor/glyphor_fixture.h"
 
@@ -163,6 +164,11 @@ TEST(GlyphorLibrary, ChecksBeforeSaving) {
     EXPECT_FALSE(w.outside_cell);
 
     d.sets[0].arcs[0] = {-2, 1, 1, 0, 0}; // a circle through (-3, 1): position 13
+    // Every point reached, nothing outside; no behaviour chosen yet: trazel would never
+    // operate it.
+    EXPECT_TRUE(check_before_save(d).no_behaviour);
+    EXPECT_FALSE(check_before_save(d).empty());
+    choose_behaviour(d, 1); // a make contact operated by hand
     EXPECT_TRUE(check_before_save(d).empty());
 
     const struct {

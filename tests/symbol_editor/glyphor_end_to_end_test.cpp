@@ -73,6 +73,8 @@ void draw_pressure_switch(symbol_editor& e, scripted_text_input& input) {
     line(4, 4, 6, 3);   // the blade
     line(6, 4, 8, 4);   // to position 2
     line(5, 3.5, 5, 6); // the link to the bellows
+    // Driven here by a coil of the same name (SP1).
+    e.set_behaviour(5);
     e.add_element(element_kind::rectangle);
     e.pointer_down(5, 5);
     e.pointer_move(6, 7, true);
@@ -82,13 +84,31 @@ void draw_pressure_switch(symbol_editor& e, scripted_text_input& input) {
     e.pointer_up();
 }
 
+// A custom symbol placed where the circuit has a contact `at`: the cell takes the library
+// entry and its connection points.
+void use_custom_symbol(circuit& c, const part& at, const symbol_definition& def) {
+    cell& x = c.tables().at(at.folio, at.column, at.row);
+    x.symbol = custom_first_entry;
+    for (int k = 0; k < 8; ++k)
+        x.cell_values[k + 1] = def.connection_list[static_cast<std::size_t>(k)];
+}
+
+// The circuit numbered and saved as plan.sch in `home`, its custom symbols beside it.
+fs::path save_plan(circuit& c, const trazel_library& lib, const fs::path& home) {
+    number_equipotentials(c.tables(), lib.table);
+    const fs::path plan = home / "plan.sch";
+    save_schematic(plan, c.tables());
+    save_custom_symbols(plan, c.tables(), lib.table);
+    return plan;
+}
+
 TEST(GlyphorEndToEnd, DrawnSavedPlacedSimulatedAndCarried) {
     temp_dir home;
     make_home(home.path());
 
     // glyphor, in the perso/ folder of the home.
     message_table glyphor_messages;
-    glyphor_messages.read_messages(home / "perso" / "texte.rst", 1, 100);
+    glyphor_messages.read_messages(home / "perso" / "texte.rst", 1, glyphor_msg::last);
     scripted_prompt prompt;
     scripted_text_input input;
     symbol_editor e(home / "perso", glyphor_messages, prompt, input);
@@ -119,20 +139,14 @@ TEST(GlyphorEndToEnd, DrawnSavedPlacedSimulatedAndCarried) {
     const part coil = c.place(coil_230, 0, 4, 1, "SP1");
     const part sp1 = c.place(contact_no, 0, 2, 3, "SP1");
     const part hl1 = c.place(lamp_230, 0, 4, 3, "HL1");
-    cell& sp = c.tables().at(0, 2, 3);
-    sp.symbol = custom_first_entry;
-    for (int k = 0; k < 8; ++k)
-        sp.cell_values[k + 1] = placed.connection_list[static_cast<std::size_t>(k)];
+    use_custom_symbol(c, sp1, placed);
     c.wire(q, 14, sb1, 1);
     c.wire(sb1, 2, coil, 1);
     c.wire(coil, 2, q, 7);
     c.wire(q, 14, sp1, 1);
     c.wire(sp1, 2, hl1, 1);
     c.wire(hl1, 2, q, 7);
-    number_equipotentials(c.tables(), lib.table);
-    const fs::path plan = home / "plan.sch";
-    save_schematic(plan, c.tables());
-    save_custom_symbols(plan, c.tables(), lib.table);
+    const fs::path plan = save_plan(c, lib, home.path());
 
     // Simulated in the same home.
     const std::string base = "simulate " + plan.string() + " --home " + home.path().string();
@@ -170,6 +184,60 @@ TEST(GlyphorEndToEnd, DrawnSavedPlacedSimulatedAndCarried) {
     e.show_record(2);
     e.import_symbol(read_import_file(*side).def);
     EXPECT_EQ(trim(e.record().description), "Pressostat");
+}
+
+// A float switch drawn in glyphor with the behaviour "contact à fermeture commandé à la main":
+// placed in a schematic, trazel-cli operates it by its name. Drawn without a behaviour,
+// glyphor warns before saving and trazel has nothing to operate.
+TEST(GlyphorEndToEnd, AFloatSwitchWithItsBehaviourIsOperatedInSimulation) {
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "behaviour chosen" : "no behaviour");
+        temp_dir home;
+        make_home(home.path());
+        message_table glyphor_messages;
+        glyphor_messages.read_messages(home / "perso" / "texte.rst", 1, glyphor_msg::last);
+        scripted_prompt prompt;
+        scripted_text_input input;
+        symbol_editor e(home / "perso", glyphor_messages, prompt, input);
+        e.start();
+        draw_pressure_switch(e, input); // the same contact and float drawing
+        input.answers = {"Flotteur", "SL"};
+        e.edit_comment();
+        e.edit_name();
+        e.set_behaviour(chosen ? 1 : 0);
+        prompt.answers = {true};
+        ASSERT_TRUE(e.save());
+        EXPECT_EQ(prompt.log.empty(), chosen);
+        if (!chosen) {
+            EXPECT_NE(
+                prompt.log[0].text.find(glyphor_messages.message(glyphor_msg::warn_no_behaviour)),
+                std::string::npos);
+        }
+
+        trazel_library lib = load_trazel_library(home.path(), home.path());
+        const symbol_definition& placed = lib.table[custom_first_entry];
+        EXPECT_EQ(trim(placed.description), "Flotteur");
+        // SL1 in series with the lamp HL1.
+        circuit c;
+        const part q = mains(c);
+        const part sl1 = c.place(contact_no, 0, 2, 1, "SL1");
+        const part hl1 = c.place(lamp_230, 0, 4, 1, "HL1");
+        use_custom_symbol(c, sl1, placed);
+        c.wire(q, 14, sl1, 1);
+        c.wire(sl1, 2, hl1, 1);
+        c.wire(hl1, 2, q, 7);
+        const fs::path plan = save_plan(c, lib, home.path());
+
+        const std::string base = "simulate " + plan.string() + " --home " + home.path().string();
+        const std::string closed = run_cli(base + " --do \"click SL1; show\"");
+        if (chosen) {
+            EXPECT_NE(closed.find("HL1  HL  état 1"), std::string::npos) << closed;
+            const std::string opened = run_cli(base + " --do \"click SL1; click SL1; show\"");
+            EXPECT_NE(opened.find("HL1  HL  état 0"), std::string::npos) << opened;
+        } else {
+            EXPECT_EQ(closed.find("HL1  HL  état 1"), std::string::npos) << closed;
+        }
+    }
 }
 
 } // namespace

@@ -340,6 +340,7 @@ TEST(GlyphorEditor, SavingKeepsOneEndRecordAfterTheLastSymbol) {
     e.show_record(4);
     g.input.answers = {"Pressostat"};
     e.edit_comment();
+    e.set_behaviour(1); // a make contact operated by hand: nothing to warn about
     ASSERT_TRUE(e.save());
     EXPECT_EQ(g.records_on_disk(), 5);
     EXPECT_EQ(trim(g.on_disk(4).description), "Pressostat");
@@ -352,6 +353,7 @@ TEST(GlyphorEditor, SavingKeepsOneEndRecordAfterTheLastSymbol) {
 
     e.show_record(1);
     e.show_record(2);
+    e.set_behaviour(3);
     ASSERT_TRUE(e.save());
     EXPECT_EQ(g.records_on_disk(), 5) << "an earlier record leaves the end where it is";
     EXPECT_EQ(trim(e.table()[1].description), "A") << "nothing cleared without an end record";
@@ -370,6 +372,8 @@ TEST(GlyphorEditor, SaveWarningsAndRefusals) {
     ASSERT_EQ(g.prompt.log.size(), 1u);
     EXPECT_EQ(g.prompt.log[0].kind, "yes_no");
     EXPECT_NE(g.prompt.log[0].text.find(g.messages.message(glyphor_msg::warn_unreached) + "1"),
+              std::string::npos);
+    EXPECT_NE(g.prompt.log[0].text.find(g.messages.message(glyphor_msg::warn_no_behaviour)),
               std::string::npos);
     EXPECT_EQ(g.records_on_disk(), 1) << "declined: nothing written";
     EXPECT_TRUE(e.save());
@@ -401,6 +405,7 @@ TEST(GlyphorEditor, AFailedSaveLeavesTheLibraryAndSaysWhy) {
     symbol_editor& e = g.start();
     g.input.answers = {"Autre"};
     e.edit_comment();
+    e.set_behaviour(1);
 
     fs::permissions(g.library(), fs::perms::owner_read | fs::perms::group_read,
                     fs::perm_options::replace);

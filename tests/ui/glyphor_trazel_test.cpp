@@ -15,6 +15,7 @@
 #include "ui/symbols/palette_widget.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -67,7 +68,7 @@ void mouse_line(edit2& g, QPointF a, QPointF b) {
 TEST(GlyphorAndTrazel, ASymbolDrawnInGlyphorIsPlacedAndSavedByTrazel) {
     trazel_home h;
     message_table glyphor_messages;
-    glyphor_messages.read_messages(h.dir / "perso" / "texte.rst", 1, 100);
+    glyphor_messages.read_messages(h.dir / "perso" / "texte.rst", 1, glyphor_msg::last);
     scripted_prompt glyphor_prompt;
     scripted_text_input input;
     symbol_definition saved;
@@ -86,6 +87,16 @@ TEST(GlyphorAndTrazel, ASymbolDrawnInGlyphorIsPlacedAndSavedByTrazel) {
         mouse_line(g, {2, 4}, {4, 4});
         mouse_line(g, {4, 4}, {6, 3});
         mouse_line(g, {6, 4}, {8, 4});
+        // Its behaviour in simulation, chosen from the list with the keyboard; the hint
+        // says what trazel will do.
+        auto* behaviour = g.findChild<QComboBox*>(QStringLiteral("comportement"));
+        ASSERT_NE(behaviour, nullptr);
+        EXPECT_EQ(behaviour->currentIndex(), 0) << "a new drawing does nothing yet";
+        behaviour->setFocus();
+        QTest::keyClick(behaviour, Qt::Key_Down);
+        EXPECT_EQ(g.editor().behaviour(), 1);
+        EXPECT_EQ(g.findChild<QLabel*>(QStringLiteral("comportement_aide"))->text().toStdString(),
+                  glyphor_messages.message(122));
         g.action(QStringLiteral("bsauv"))->trigger();
         EXPECT_TRUE(glyphor_prompt.log.empty());
         saved = g.editor().record();

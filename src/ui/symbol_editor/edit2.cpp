@@ -1,5 +1,6 @@
 #include "ui/symbol_editor/edit2.h"
 
+#include "symbol_editor/behaviour_kinds.h"
 #include "symbol_editor/glyphor_messages.h"
 #include "ui/common/qt_text.h"
 #include "ui/symbol_editor/drawing_area.h"
@@ -7,6 +8,7 @@
 #include "ui/symbol_editor/trazel_preview.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -75,6 +77,21 @@ edit2::edit2(const std::filesystem::path& folder, const message_table& messages,
     number_->setAlignment(Qt::AlignCenter);
 
     preview_ = new trazel_preview(*editor_, messages_, central_);
+
+    // What the symbol does in trazel's simulation, chosen from the library's kinds.
+    behaviour_label_ = new QLabel(qs(messages_.message(glyphor_msg::behaviour_label)), central_);
+    behaviour_ = new QComboBox(central_);
+    behaviour_->setObjectName(QStringLiteral("comportement"));
+    for (const behaviour_kind& k : behaviour_kinds())
+        behaviour_->addItem(qs(messages_.message(k.name)));
+    connect(behaviour_, &QComboBox::currentIndexChanged, this, [this](int k) {
+        if (refreshing_ || k < 0) return;
+        run([this, k] { editor_->set_behaviour(k); });
+    });
+    behaviour_hint_ = new QLabel(central_);
+    behaviour_hint_->setObjectName(QStringLiteral("comportement_aide"));
+    behaviour_hint_->setWordWrap(true);
+    behaviour_hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     build_menus();
     build_toolbar();
@@ -179,6 +196,10 @@ void edit2::refresh() {
     instruction_->setText(qs(e.message(c.instruction)));
     number_->setText(qs(e.record_line()));
     comment_->setText(qs(e.comment_line()));
+    const int kind = e.behaviour();
+    behaviour_->setCurrentIndex(kind);
+    behaviour_->setEnabled(!c.vertical);
+    behaviour_hint_->setText(qs(e.message(behaviour_kinds()[static_cast<std::size_t>(kind)].hint)));
     scroll_->setMaximum(std::max(1, e.last_record()));
     scroll_->setValue(e.current_record());
     refreshing_ = false;
@@ -194,6 +215,14 @@ void edit2::place_controls() {
     const QSize ps = preview_->sizeHint();
     const int left_width = std::max(100, w - ps.width() - 2 * gap);
     preview_->setGeometry(left_width + gap, gap, ps.width(), ps.height());
+    // Under the preview: the behaviour in simulation and what trazel will do with it.
+    int y = preview_->geometry().bottom() + 2 * gap;
+    behaviour_label_->setGeometry(left_width + gap, y, ps.width(), 20);
+    y += 22;
+    behaviour_->setGeometry(left_width + gap, y, ps.width(), behaviour_->sizeHint().height());
+    y += behaviour_->height() + gap;
+    behaviour_hint_->setGeometry(left_width + gap, y, ps.width(),
+                                 std::max(0, h - strip_height - y - gap));
 
     // A window of less than 1000 twips either way keeps the area's size.
     const double twips_per_pixel = 1440.0 / std::max(1, logicalDpiX());

@@ -19,6 +19,7 @@
 
 class QAction;
 class QFrame;
+class QComboBox;
 class QLabel;
 class QMenu;
 class QScrollBar;
@@ -97,6 +98,9 @@ class edit2 : public QMainWindow {
     QFrame* number_box_ = nullptr;  // Picture1
     QLabel* number_ = nullptr;      // Etiquette2
     trazel_preview* preview_ = nullptr;
+    QLabel* behaviour_label_ = nullptr; // "Comportement en simulation :"
+    QComboBox* behaviour_ = nullptr;    // comportement: the kinds of behaviour_kinds()
+    QLabel* behaviour_hint_ = nullptr;  // what trazel will do with it
     bool refreshing_ = false;
 };
 
