@@ -71,9 +71,10 @@ class session {
             const std::string& v = st.verb();
             if ((v == "press" || v == "release" || v == "click" || v == "pressure") &&
                 !run_.target_of(st))
-                throw scenario_error(
-                    st.line, v == "pressure" ? "aucun capteur de pression nommé " + st.words[1]
-                                             : "aucun composant manœuvrable nommé " + st.words[1]);
+                throw scenario_error(st.line,
+                                     (v == "pressure" ? "aucun capteur de pression nommé "
+                                                      : "aucun composant manœuvrable nommé ") +
+                                         st.words[1] + why_not_operable(st.words[1]));
         }
         run_.start();
         keep_events();
@@ -90,6 +91,26 @@ class session {
     }
 
   private:
+    // Why a named component cannot be operated, when its symbol is a custom one drawn
+    // without a behaviour in simulation; empty otherwise.
+    std::string why_not_operable(const std::string& written) const {
+        const std::string key = name_key(written.substr(0, written.find(':')));
+        for (const auto& folio : s_.cell_grid)
+            for (const auto& column : folio)
+                for (const cell& c : column)
+                    if (c.symbol >= custom_first_entry &&
+                        name_key(trim(c.functional_name)) == key) {
+                        const symbol_definition* d = symbol(c);
+                        if (d && d->behaviour_mode == 0 && d->sub_kind == 0 &&
+                            d->params[param_chosen_behaviour] == 0)
+                            return " : " + written +
+                                   " est un symbole personnalisé sans comportement en simulation "
+                                   "(à choisir dans glyphor, liste « Comportement en "
+                                   "simulation »)";
+                    }
+        return {};
+    }
+
     const symbol_definition* symbol(const cell& c) const {
         if (c.symbol < 0 || c.symbol >= static_cast<int>(table_.size())) return nullptr;
         return &table_[c.symbol];

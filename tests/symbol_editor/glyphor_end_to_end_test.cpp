@@ -236,6 +236,11 @@ TEST(GlyphorEndToEnd, AFloatSwitchWithItsBehaviourIsOperatedInSimulation) {
             EXPECT_NE(opened.find("HL1  HL  état 0"), std::string::npos) << opened;
         } else {
             EXPECT_EQ(closed.find("HL1  HL  état 1"), std::string::npos) << closed;
+            // trazel says why it cannot operate it.
+            EXPECT_NE(
+                closed.find("SL1 est un symbole personnalisé sans comportement en simulation"),
+                std::string::npos)
+                << closed;
         }
     }
 }
