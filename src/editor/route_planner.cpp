@@ -8,6 +8,7 @@
 #include <limits>
 #include <map>
 #include <numeric>
+#include <optional>
 
 namespace pelor {
 
@@ -63,6 +64,13 @@ bool same_point(const world_point& a, const world_point& b) {
     return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps;
 }
 
+// The axis a segment runs along (0 along x, 1 along y); none for a slanted one.
+std::optional<int> segment_axis(const world_point& a, const world_point& b) {
+    if (std::abs(a.y - b.y) < eps) return 0;
+    if (std::abs(a.x - b.x) < eps) return 1;
+    return std::nullopt;
+}
+
 int folio_of_x(double x) {
     return std::clamp(static_cast<int>(std::floor(x / 160.0)), 0, folio_count - 1);
 }
@@ -81,13 +89,9 @@ std::optional<std::vector<run>> runs_of(const std::array<world_point, 6>& v) {
     for (int i = 0; i < 5; ++i) {
         const world_point a = v[i], b = v[i + 1];
         if (same_point(a, b)) continue;
-        int axis;
-        if (std::abs(a.y - b.y) < eps)
-            axis = 0;
-        else if (std::abs(a.x - b.x) < eps)
-            axis = 1;
-        else
-            return std::nullopt;
+        const std::optional<int> along = segment_axis(a, b);
+        if (!along) return std::nullopt;
+        const int axis = *along;
         const int sign = at(b, axis) > at(a, axis) ? 1 : -1;
         if (!out.empty() && out.back().axis == axis) {
             if (out.back().sign != sign) return std::nullopt;
@@ -299,13 +303,9 @@ bool route_obstacles::touches_other(world_point p) const {
 
 void route_obstacles::faults_of(world_point a, world_point b, const cell_ref* exempt,
                                 std::vector<cell_ref>& cells, std::vector<int>& rows) const {
-    int axis;
-    if (std::abs(a.y - b.y) < eps)
-        axis = 0;
-    else if (std::abs(a.x - b.x) < eps)
-        axis = 1;
-    else
-        return; // a slanted segment is the file's, not a route
+    const std::optional<int> along = segment_axis(a, b);
+    if (!along) return; // a slanted segment is the file's, not a route
+    const int axis = *along;
     const double p1 = std::min(at(a, axis), at(b, axis)), p2 = std::max(at(a, axis), at(b, axis));
     const double q = at(a, 1 - axis);
     const int folio = folio_of_x(std::min(a.x, b.x));
