@@ -172,6 +172,8 @@ class session {
             return "fault";
         case sim_event::kind::unstable:
             return "unstable";
+        case sim_event::kind::blown_fuse:
+            return "blown_fuse";
         }
         return "";
     }

@@ -288,4 +288,25 @@ void simulator::two_diode_rule(int i, int& changes) {
     clear_entry_zero();
 }
 
+// A three-wire PNP detector: brown (1) on the +, blue (4) on the - of a 24 V= supply; its
+// black output (2) gives the + while it detects (the operator holds an object in front of
+// it). State 0 unfed, 2 fed and waiting, 1 detecting. Like the real ones it is protected
+// against a reversed supply and a shorted output: it then gives nothing.
+void simulator::pnp_detector_rule(int i, bool sources_only, int& changes) {
+    int& st = s_.instance_table[i][0];
+    const int plus = potential_at(i, 1), minus = potential_at(i, 4);
+    const bool fed = plus == 1600 && minus == 800;
+    if (!sources_only &&
+        (either_of(plus, minus, {10, 50, 30, 231, 232, 233, 40, 37, 34, 241, 242, 21, 22}) ||
+         (plus == 800 && minus == 1600)))
+        raise_fault(12);
+    const int v = !fed ? 0 : state_.detecting[i] ? 1 : 2;
+    if (st != v) {
+        st = v;
+        if (!sources_only) ++changes;
+    }
+    if (v == 1) set_potential(1600, equipotential_at(i, 2));
+    state_.potential_table[0] = 0;
+}
+
 } // namespace pelor

@@ -98,6 +98,7 @@ template <typename F> void for_each_contact_pair(int sub, int state, F&& f) {
     case 12:
     case 14:
     case 15:
+    case 24: // a fuse that blows: closed until it has blown (state 1)
         for (const auto& c : pairs)
             f(c[0], c[1], 0);
         break;

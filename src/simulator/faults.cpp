@@ -21,6 +21,8 @@ constexpr int message_fault_component = 462;
 constexpr int message_short_through = 463;
 constexpr int message_stop_question = 464;
 constexpr int message_short_circuit_alone = 775; // a short circuit found nowhere in particular
+constexpr int message_fuse_blown = 821;          // Le fusible %1 a fondu.
+constexpr int title_fuse_blown = 822;
 constexpr const char* application_title = "PELORANDIX 3.0";
 
 // Sound number for a component's mode and state, 0 for none. Six-end motors (mode 25 named
@@ -180,7 +182,71 @@ void simulator::locate_fault(sim_event& e, int instance) {
     state_.highlight = {{}, {instance}};
 }
 
+bool simulator::blow_fuses() {
+    bool blew = false;
+    // Each round opens one fuse, so the rounds are bounded by the instances.
+    for (int round = 0; round <= max_instance && state_.short_circuit_flag == 1; ++round) {
+        sim_event e = make_event(sim_event::kind::blown_fuse, 0, message_fuse_blown);
+        locate_short_circuit(e);
+        int fuse = 0;
+        for (int i : state_.highlight.instances) {
+            const symbol_definition* d = symbol_of_instance(i);
+            if (d && d->behaviour_mode == 0 && d->sub_kind == sub_fuse_that_blows &&
+                state_of(i) == 0) {
+                fuse = i;
+                break;
+            }
+        }
+        if (fuse == 0) break;
+        s_.instance_table[fuse][0] = 1;
+        blew = true;
+        // What happened and where: the fuse, then the path of the short circuit.
+        const auto path = e.equipotentials;
+        const std::vector<std::string> through = e.components;
+        e.components.clear();
+        e.components.push_back(component_label(fuse));
+        for (const std::string& n : through)
+            if (n != e.components.front()) e.components.push_back(n);
+        e.text = fill_message(messages_.message(message_fuse_blown), {e.components.front()});
+        if (path.size() >= 2)
+            e.text += " " + fill_message(messages_.message(message_short_between),
+                                         {std::to_string(path[0]), std::to_string(path[1])});
+        else if (path.size() == 1)
+            e.text += " " + fill_message(messages_.message(message_short_on),
+                                         {std::to_string(path[0])});
+        if (e.components.size() > 1) {
+            std::string names;
+            for (std::size_t k = 1; k < e.components.size(); ++k)
+                names += (names.empty() ? "" : ", ") + e.components[k];
+            e.text += "\n" + fill_message(messages_.message(message_short_through), {names});
+        }
+        e.description = e.text;
+        state_.highlight.instances.insert(state_.highlight.instances.begin(), fuse);
+        record(e);
+        prompt_.inform(e.text, prompt_icon::warning, messages_.message(title_fuse_blown));
+        if (!state_.simulating) return blew;
+        // The circuit settles without the fuse; another short circuit may remain.
+        state_.pass_count = 0;
+        settle_loop_action();
+    }
+    return blew;
+}
+
 void simulator::short_circuit_report() {
+    if (state_.short_circuit_flag == 1 && blow_fuses()) {
+        state_.short_reported = true;
+        if (state_.short_circuit_flag != 1) {
+            update_sounds_and_faults();
+            // The release the box swallowed is replayed once, as after the question below.
+            if (!state_.in_report) {
+                state_.in_report = true;
+                operator_action(state_.last_x, state_.last_y, 0, state_.last_button);
+                state_.in_report = false;
+            }
+            state_.short_circuit_flag = 0;
+            return;
+        }
+    }
     if (state_.short_circuit_flag != 1) {
         update_sounds_and_faults();
         return;

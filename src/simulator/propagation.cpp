@@ -392,6 +392,9 @@ void simulator::evaluate_rule(int i, const symbol_definition& def, bool sources_
     case 3:
         transformer_rule(i);
         break;
+    case mode_pnp_detector:
+        pnp_detector_rule(i, sources_only, changes);
+        break;
     case 8:
         if (!sources_only) evaluate_coil(i, changes);
         break;

@@ -160,6 +160,7 @@ void simulator::leave() {
     state_.potential_table.fill(0);
     for (auto& m : state_.toggle_memory)
         m.fill(0);
+    state_.detecting.fill(false);
     for (int i = 0; i <= max_conductor; ++i)
         s_.conductor_table[i].colour = 0;
     state_.sound_wanted = 0;
@@ -262,7 +263,7 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
     const std::string name = trim(c.functional_name);
     if (begins_with(name, "X")) return;
     const int mode = d->behaviour_mode;
-    if (mode != 0 && mode != 11 && mode != 13) return;
+    if (mode != 0 && mode != 11 && mode != 13 && mode != mode_pnp_detector) return;
     const int i = c.instance;
     int& st = s_.instance_table[i][0];
     const bool press = action == 1;
@@ -277,6 +278,11 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
         } else {
             propagate_to_same_name(2, i);
         }
+        changed = true;
+    }
+    if (mode == mode_pnp_detector) {
+        // Held: an object stands in front of the detector; the rule gives the output.
+        state_.detecting[i] = press && left;
         changed = true;
     }
     if (mode == 13) {
@@ -386,12 +392,35 @@ void simulator::act_on_cell(int folio, int column, int row, int action, int butt
         const int v = st == 0 ? 1 : 0;
         same_named([&](cell& x) {
             const symbol_definition* dx = symbol_of_cell(x);
-            if (dx && dx->behaviour_mode == 0) s_.instance_table[x.instance][0] = v;
+            if (dx && dx->behaviour_mode == 0 && dx->sub_kind != sub_reset_button)
+                s_.instance_table[x.instance][0] = v;
             return true;
         });
         changed = true;
         break;
     }
+    case sub_reset_button: {
+        // The reset button of a thermal relay: drawn pushed while held; pushed, it brings a
+        // tripped relay of its name back (95-96 closed, 97-98 open).
+        st = press ? 1 : 0;
+        if (press)
+            same_named([&](cell& x) {
+                const symbol_definition* dx = symbol_of_cell(x);
+                if (dx && dx->behaviour_mode == 0 && dx->sub_kind != sub_reset_button &&
+                    (dx->sub_kind == 15 || dx->sub_kind == 16 || dx->sub_kind == 9))
+                    s_.instance_table[x.instance][0] = 0;
+                return true;
+            });
+        changed = true;
+        break;
+    }
+    case sub_fuse_that_blows:
+        // A blown fuse is replaced by a click; a sound fuse is no switch. Replaced while the
+        // short circuit is still there, it blows again.
+        if (!press || st != 1) return;
+        st = 0;
+        changed = true;
+        break;
     case 17:
         if (!press) return;
         if (st == 0)

@@ -99,6 +99,10 @@ void simulator::propagate_to_same_name(int v, int i) {
                 s = 0;
             }
             break;
+        case sub_fuse_that_blows:
+        case sub_reset_button:
+            // A fuse blows and is replaced, a reset button is pushed: by hand only.
+            break;
         case 15:
         case 16:
             // The thermal relay's contacts follow its poles: tripped, then reset.

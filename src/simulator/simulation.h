@@ -113,6 +113,9 @@ class simulator {
     void colour_conductors();
     void detect_short_circuits();
     void short_circuit_report();
+    // Blows the fuses (sub-kind 24) on the path of the short circuit found, one at a time,
+    // each reported, until none is left on it; true when one blew.
+    bool blow_fuses();
     void update_sounds_and_faults();
     // The states snapshot, the impulse relays' memories and the wanted sound, without the
     // fault report.
@@ -147,6 +150,7 @@ class simulator {
     void dc_supply_rule(int instance);
     void supply_check_rule(int instance);
     void two_diode_rule(int instance, int& changes);
+    void pnp_detector_rule(int instance, bool sources_only, int& changes);
     void raise_fault(int kind) {
         state_.fault_kind = kind;
         state_.fault_instance = evaluating_;

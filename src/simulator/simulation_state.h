@@ -14,7 +14,8 @@ inline constexpr int max_equipotential = 400;
 
 // Something the simulation reports to the operator.
 struct sim_event {
-    enum class kind { short_circuit, fault, unstable };
+    // blown_fuse: a short circuit through a fuse that blows; the fuse opened it.
+    enum class kind { short_circuit, fault, unstable, blown_fuse };
     kind what = kind::fault;
     int fault = 0;    // fault number 1..12 for kind::fault
     int message = 0;  // message number of the situation (223, 278..289, 291)
@@ -94,6 +95,15 @@ struct simulation_state {
     std::array<int, max_instance + 1> pressure_table{};
     bool temperature_panel = false;
     bool pressure_panel = false;
+    // Tank levels (tanks 1..3, 0..100 %), shared by the level sensors of each tank and kept
+    // between simulations like the pressures.
+    std::array<int, 4> tank_level{};
+    bool level_panel = false;
+
+    // Detectors whose object the operator holds in front of them (the mouse button held).
+    std::array<bool, max_instance + 1> detecting{};
+    // Pulse counters: the pulses counted since the last reset.
+    std::array<int, max_instance + 1> pulses{};
 
     std::vector<sim_event> events;
     fault_highlight highlight;

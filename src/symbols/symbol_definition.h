@@ -43,6 +43,16 @@ enum symbol_param : int {
     param_chosen_behaviour = 9,
 };
 
+// Behaviour modes, sub-kinds and sensor kinds of the later devices of the library.
+inline constexpr int mode_pnp_detector = 28;  // three-wire PNP detector, 24 V=
+inline constexpr int mode_flasher = 29;       // flasher relay (its coil)
+inline constexpr int mode_pulse_counter = 30; // pulse counter: counting input
+inline constexpr int mode_counter_reset = 31; // pulse counter: reset input
+inline constexpr int sub_fuse_that_blows = 24;
+inline constexpr int sub_reset_button = 25;   // a thermal relay's reset button
+inline constexpr int sensor_level_high = 6;   // level switch closing as the level rises
+inline constexpr int sensor_level_low = 7;    // level switch closing as the level falls
+
 struct symbol_definition {
     std::array<std::string, 4> texts;                  // 4 x String*10
     std::array<std::array<float, 3>, 4> text_places{}; // (i,1) x, (i,2) y of text i's centre

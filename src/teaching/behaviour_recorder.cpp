@@ -184,7 +184,9 @@ void behaviour_recorder::settled(const std::vector<sim_event>& events) {
         changed.push_back("expect " + w.name + " " + now);
     }
     for (const sim_event& e : events) {
-        const std::string line = e.what == sim_event::kind::short_circuit ? "expect short_circuit"
+        const bool shorted = e.what == sim_event::kind::short_circuit ||
+                             e.what == sim_event::kind::blown_fuse;
+        const std::string line = shorted ? "expect short_circuit"
                                  : e.what == sim_event::kind::fault
                                      ? "expect fault " + std::to_string(e.fault)
                                      : "# le schéma ne se stabilise pas";

@@ -100,11 +100,12 @@ int scenario_runner::state_at(const grid_place& p) const {
 }
 
 bool operator_component(const symbol_definition& d) {
-    if (d.behaviour_mode == 11 || d.behaviour_mode == 13) return true;
+    if (d.behaviour_mode == 11 || d.behaviour_mode == 13 || d.behaviour_mode == mode_pnp_detector)
+        return true;
     if (d.behaviour_mode != 0) return false;
     const int k = d.sub_kind;
     return k == 3 || k == 4 || (k >= 5 && k <= 9) || k == 15 || k == 16 || k == 17 || k == 18 ||
-           k == 23;
+           k == 23 || k == sub_fuse_that_blows || k == sub_reset_button;
 }
 
 std::vector<grid_place> cells_with_name(const schematic& s, const std::string& key) {
@@ -283,7 +284,9 @@ expectation_result scenario_runner::judge(const scenario_step& e) {
 
     if (what == "short_circuit") {
         auto is_short = [](const sim_event& ev) {
-            return ev.what == sim_event::kind::short_circuit;
+            // A blown fuse is what a short circuit through it looks like.
+            return ev.what == sim_event::kind::short_circuit ||
+                   ev.what == sim_event::kind::blown_fuse;
         };
         r.met = std::any_of(events_.begin(), events_.end(), is_short);
         if (r.met) mark_asked(is_short);

@@ -112,7 +112,9 @@ void Commande::enter_simulation() {
         sim_ = std::make_unique<simulator>(doc_, lib_.table, ctx_.messages, ctx_.prompt);
         sim_->on_event = [this](const sim_event& e) {
             // The crack is heard before the question is asked.
-            if (e.what == sim_event::kind::short_circuit && ctx_.sounds)
+            if ((e.what == sim_event::kind::short_circuit ||
+                 e.what == sim_event::kind::blown_fuse) &&
+                ctx_.sounds)
                 ctx_.sounds->play("courtcc.wav", sound_player::mode::async);
             // The place of the fault shows, flashing, while the box is on screen.
             show_fault_highlight();
