@@ -15,6 +15,9 @@ int encode_sensor_preset(sensor_panel kind, const sensor_settings& v) {
         return -(v.zone * 10000 + (v.set_point2 + 20) * 100 + (v.set_point1 + 20));
     case sensor_panel::pressure:
         return -(v.set_point2 * 100 + v.set_point1);
+    case sensor_panel::level:
+        // The tank (zone 0..2) as a temperature sensor's zone; levels in per cent.
+        return -(v.zone * 10000 + v.set_point2 * 100 + v.set_point1);
     case sensor_panel::none:
         break;
     }
@@ -32,6 +35,11 @@ sensor_settings decode_sensor_preset(sensor_panel kind, int preset) {
         break;
     case sensor_panel::pressure:
         v.set_point2 = std::clamp(code / 100, 0, 99);
+        v.set_point1 = std::clamp(code % 100, 0, 99);
+        break;
+    case sensor_panel::level:
+        v.zone = std::clamp(code / 10000, 0, 2);
+        v.set_point2 = std::clamp(code % 10000 / 100, 0, 99);
         v.set_point1 = std::clamp(code % 100, 0, 99);
         break;
     case sensor_panel::none:
@@ -164,6 +172,7 @@ nomfonc_model open_nomfonc(const schematic& s, const symbol_list& symbols, const
     const int kind = def->sensor_kind();
     if (kind >= 1 && kind <= 3) m.sensor = sensor_panel::temperature;
     if (kind == 4 || kind == 5) m.sensor = sensor_panel::pressure;
+    if (kind == sensor_level_high || kind == sensor_level_low) m.sensor = sensor_panel::level;
     if (m.sensor != sensor_panel::none) m.settings = decode_sensor_preset(m.sensor, c.preset);
 
     m.terminal_boxes = first.rfind("De", 0) == 0;

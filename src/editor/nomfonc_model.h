@@ -19,7 +19,7 @@ inline constexpr int message_ranks_exhausted = 432;
 inline constexpr int message_strip_number_unknown = 454;
 inline constexpr int message_strip_number_taken = 455;
 
-enum class sensor_panel { none, temperature, pressure };
+enum class sensor_panel { none, temperature, pressure, level };
 
 // Set-points of a sensor, and their preset encoding (stored negative):
 // temperature -(zone * 10000 + (set-point 2 + 20) * 100 + (set-point 1 + 20)),

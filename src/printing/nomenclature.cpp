@@ -56,6 +56,10 @@ std::string sensor_text(const symbol_definition& def, int preset, const message_
         return messages.message(300) + std::to_string(1 + n / 10000) + "  " +
                messages.message(436) + std::to_string(n % 100 - 20) + "° " + messages.message(437) +
                std::to_string(n / 100 % 100 - 20) + "°";
+    if (kind == sensor_level_high || kind == sensor_level_low)
+        return messages.message(823) + std::to_string(1 + n / 10000) + "  " +
+               messages.message(436) + std::to_string(n % 100) + " %  " + messages.message(437) +
+               std::to_string(n / 100 % 100) + " %";
     if (kind >= 4)
         return " " + messages.message(436) + std::to_string(n % 100) + "  " +
                messages.message(437) + std::to_string(n / 100 % 100);

@@ -84,6 +84,14 @@ class simulator {
     void set_pressure(int folio, int column, int row, int value);
     int pressure(int instance) const;
 
+    // The level panel: tank 1..3 filled to `percent` (0..100); every level switch of the
+    // tank switches as its set points are crossed.
+    void set_level(int tank, int percent);
+    int level(int tank) const;
+    bool level_panel_shown() const { return state_.level_panel; }
+    // The tank (1..3) of the level switch in cell (folio, column, row); 0 when it holds none.
+    int tank_of_cell(int folio, int column, int row) const;
+
     // ---- what the window reads ------------------------------------------------------
     int state_of(int instance) const;
     int code_of_equipotential(int e) const;

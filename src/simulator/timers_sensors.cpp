@@ -176,10 +176,15 @@ void simulator::prepare_sensors() {
             slot = temperature_sensor{};
     state_.temperature_panel = false;
     state_.pressure_panel = false;
+    state_.level_panel = false;
     for_each_cell(false, [&](cell& x, int f, int c, int r) {
         if (x.preset >= -1) return true;
         const symbol_definition* d = symbol_of_cell(x);
         if (!d) return true;
+        if (is_level_sensor(*d)) {
+            state_.level_panel = true;
+            return true;
+        }
         if (d->sensor_kind() > 3) {
             state_.pressure_panel = true;
             return true;
@@ -222,6 +227,54 @@ void simulator::prepare_sensors() {
             const cell& x = s_.cell_grid[at.folio][at.column][at.row];
             set_pressure(at.folio, at.column, at.row, pressure(x.instance));
         }
+    }
+    // Level switches likewise start in the state of their tank's level (empty at first).
+    if (state_.level_panel)
+        for (int tank = 1; tank <= 3 && state_.simulating; ++tank)
+            set_level(tank, level(tank));
+}
+
+int simulator::level(int tank) const {
+    return in_range(tank, 1, 3) ? state_.tank_level[tank] : 0;
+}
+
+int simulator::tank_of_cell(int folio, int column, int row) const {
+    if (!in_range(folio, 0, folio_count - 1) || !in_range(column, 0, grid_columns - 1) ||
+        !in_range(row, 0, grid_rows - 1))
+        return 0;
+    const cell& x = s_.cell_grid[folio][column][row];
+    const symbol_definition* d = symbol_of_cell(x);
+    if (!d || !is_level_sensor(*d) || x.preset >= -1) return 0;
+    const int tank = 1 + (-x.preset) / 10000;
+    return in_range(tank, 1, 3) ? tank : 0;
+}
+
+void simulator::set_level(int tank, int percent) {
+    if (!in_range(tank, 1, 3)) return;
+    const int v = std::clamp(percent, 0, 100);
+    state_.tank_level[tank] = v;
+    if (!state_.simulating) return;
+    struct place {
+        int folio, column, row;
+    };
+    std::vector<place> sensors;
+    for_each_cell(false, [&](cell& x, int f, int c, int r) {
+        if (tank_of_cell(f, c, r) == tank && in_range(x.instance, 1, max_instance))
+            sensors.push_back({f, c, r});
+        return true;
+    });
+    // Between its two set points a switch keeps its state (the float's hysteresis).
+    for (const place& at : sensors) {
+        if (!state_.simulating) return;
+        const cell& x = s_.cell_grid[at.folio][at.column][at.row];
+        const symbol_definition* d = symbol_of_cell(x);
+        const int n = -x.preset % 10000;
+        const int low = n % 100, high = std::max(n / 100, low);
+        const int st = state_of(x.instance);
+        const bool closes_high = d->sensor_kind() == sensor_level_high;
+        const bool want_closed = closes_high ? (v >= high ? true : v <= low ? false : st == 1)
+                                             : (v <= low ? true : v >= high ? false : st == 1);
+        if (want_closed != (st == 1)) press_cell(at.folio, at.column, at.row, 1);
     }
 }
 

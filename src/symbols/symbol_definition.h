@@ -77,4 +77,12 @@ struct symbol_definition {
     bool operator==(const symbol_definition&) const = default;
 };
 
+// Pressure switches (sensor kinds 4 and 5) and level switches (6 and 7).
+inline bool is_pressure_sensor(const symbol_definition& d) {
+    return d.sensor_kind() == 4 || d.sensor_kind() == 5;
+}
+inline bool is_level_sensor(const symbol_definition& d) {
+    return d.sensor_kind() == sensor_level_high || d.sensor_kind() == sensor_level_low;
+}
+
 } // namespace pelor

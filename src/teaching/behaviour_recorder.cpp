@@ -72,15 +72,18 @@ void behaviour_recorder::start() {
         add("expect " + w.name + " " + w.last, true);
     }
     temperatures_.clear();
-    for (int zone = 1; zone <= 3; ++zone)
+    levels_.clear();
+    for (int zone = 1; zone <= 3; ++zone) {
         temperatures_.push_back(sim_.temperature(zone));
+        levels_.push_back(sim_.level(zone));
+    }
     pressures_.clear();
     for (int f = 0; f < folio_count; ++f)
         for (int c = 0; c < grid_columns; ++c)
             for (int r = 0; r < grid_rows; ++r) {
                 const cell& x = s_.cell_grid[f][c][r];
                 if (x.symbol < 0 || x.symbol >= static_cast<int>(table_.size()) ||
-                    table_[x.symbol].sensor_kind() < 4)
+                    !is_pressure_sensor(table_[x.symbol]))
                     continue;
                 pressures_.emplace_back(step_name({f, c, r}, "pressure"),
                                         sim_.pressure(x.instance));
@@ -161,12 +164,19 @@ void behaviour_recorder::settled(const std::vector<sim_event>& events) {
         temperatures_[zone - 1] = t;
         add("temperature " + std::to_string(zone) + " " + std::to_string(t), false);
     }
+    for (int tank = 1; tank <= 3; ++tank) {
+        const int v = sim_.level(tank);
+        if (v == levels_[tank - 1]) continue;
+        flush_ticks();
+        levels_[tank - 1] = v;
+        add("level " + std::to_string(tank) + " " + std::to_string(v), false);
+    }
     for (int f = 0, k = 0; f < folio_count; ++f)
         for (int c = 0; c < grid_columns; ++c)
             for (int r = 0; r < grid_rows; ++r) {
                 const cell& x = s_.cell_grid[f][c][r];
                 if (x.symbol < 0 || x.symbol >= static_cast<int>(table_.size()) ||
-                    table_[x.symbol].sensor_kind() < 4)
+                    !is_pressure_sensor(table_[x.symbol]))
                     continue;
                 auto& [name, last] = pressures_[static_cast<std::size_t>(k++)];
                 const int p = sim_.pressure(x.instance);

@@ -57,6 +57,7 @@ class behaviour_recorder {
     std::optional<std::size_t> press_line_;
     std::optional<std::string> pending_release_;
     std::vector<int> temperatures_; // zones 1..3
+    std::vector<int> levels_;       // tanks 1..3
     std::vector<std::pair<std::string, int>> pressures_;
 };
 

@@ -56,6 +56,10 @@ void check_step(const scenario_step& s, const scenario_options& o) {
         number_at(s, 1, 1, 3, "zone");
         number_at(s, 2, -20, 60, "température");
         at_most(s, 3);
+    } else if (v == "level") {
+        number_at(s, 1, 1, 3, "cuve");
+        number_at(s, 2, 0, 100, "niveau");
+        at_most(s, 3);
     } else if (v == "pressure") {
         parse_target(s, 1);
         number_at(s, 2, 0, 100, "pression");

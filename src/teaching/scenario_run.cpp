@@ -23,7 +23,7 @@ constexpr int msg_where = 753;               // %1 : %2
 constexpr int msg_should_be_unsettled = 784; // %1 devrait être %2, mais il change sans arrêt.
 // The operator's steps as the verdicts name them.
 constexpr int step_press = 712, step_release = 713, step_click = 714, step_press_right = 715,
-              step_wait = 716, step_temperature = 717, step_pressure = 718,
+              step_wait = 716, step_temperature = 717, step_pressure = 718, step_level = 829,
               step_release_right = 719, step_click_right = 720;
 // Expectations met.
 constexpr int msg_is = 709, msg_reported = 710, msg_nothing = 711;
@@ -50,6 +50,7 @@ std::string scenario_runner::step_phrase(const scenario_step& st) const {
     if (v == "tick") return fill_message(message(step_wait), {st.words.size() > 1 ? target : "1"});
     if (v == "temperature") return fill_message(message(step_temperature), {target, st.words[2]});
     if (v == "pressure") return fill_message(message(step_pressure), {target, st.words[2]});
+    if (v == "level") return fill_message(message(step_level), {target, st.words[2]});
     return st.text();
 }
 
@@ -148,7 +149,7 @@ std::optional<grid_place> step_target(const schematic& s,
         const int sym = s.cell_grid[p.folio][p.column][p.row].symbol;
         if (sym < 0 || sym >= static_cast<int>(table.size())) return false;
         const symbol_definition& d = table[sym];
-        return pressure ? d.sensor_kind() >= 4 : operator_component(d);
+        return pressure ? is_pressure_sensor(d) : operator_component(d);
     };
     if (t.by_cell) {
         const grid_place p{t.folio, t.column, t.row};
@@ -199,6 +200,8 @@ bool scenario_runner::perform(const scenario_step& st) {
         const auto p = target_of(st);
         if (!p) return false;
         sim_->set_pressure(p->folio, p->column, p->row, std::stoi(st.words[2]));
+    } else if (v == "level") {
+        sim_->set_level(std::stoi(st.words[1]), std::stoi(st.words[2]));
     }
     take();
     return true;

@@ -279,3 +279,78 @@ TEST(CurriculumDevices, TheResetButtonBringsATrippedThermalRelayBack) {
 
 } // namespace
 } // namespace pelor::test
+
+namespace pelor::test {
+namespace {
+
+constexpr int float_closes_high = 81, float_closes_low = 82;
+
+// The preset of a level switch: its tank (1..3) and two levels in per cent.
+constexpr int level_preset(int tank, int low, int high) {
+    return -((tank - 1) * 10000 + high * 100 + low);
+}
+
+// Tank 1: S1 (closes at 20 %, opens at 80 %) runs the filling pump KM1; S2 (closes at
+// 95 %, opens at 90 %) lights the overflow alarm H1. Tank 2: S3 lights H2 when it is full.
+struct tank_circuit {
+    library_circuit c;
+    part km1, h1, h2;
+    tank_circuit() {
+        const part q = c.place(lib::mains_1ph, 0, 0, 0, "AL1");
+        const part s1 = c.place(float_closes_low, 0, 2, 1, "S1", level_preset(1, 20, 80));
+        const part s2 = c.place(float_closes_high, 0, 2, 4, "S2", level_preset(1, 90, 95));
+        const part s3 = c.place(float_closes_high, 0, 2, 7, "S3", level_preset(2, 40, 60));
+        km1 = c.place(lib::contactor_230, 0, 6, 1, "KM1");
+        h1 = c.place(lib::lamp_230, 0, 6, 4, "H1");
+        h2 = c.place(lib::lamp_230, 0, 6, 7, "H2");
+        for (const auto& [s, load] : {std::pair{s1, km1}, std::pair{s2, h1}, std::pair{s3, h2}}) {
+            c.wire(q, L1, s, c.point(s, "X3"));
+            c.link(s, "X4", load, load.instance == km1.instance ? "A1" : "X1");
+            c.wire(load, c.point(load, load.instance == km1.instance ? "A2" : "X2"), q, N);
+        }
+    }
+};
+
+TEST(CurriculumDevices, FloatSwitchesOfATankShareItsLevelWithTheirHysteresis) {
+    tank_circuit t;
+    t.c.start();
+    EXPECT_TRUE(t.c.sim().level_panel_shown());
+    EXPECT_EQ(t.c.state(t.km1), 1) << "an empty tank is filled";
+    struct step {
+        int tank, level;
+        int pump, overflow, tank2_full;
+    };
+    const step steps[] = {
+        {1, 50, 1, 0, 0}, // between the set points the pump keeps running
+        {1, 80, 0, 0, 0}, // full: the pump stops
+        {1, 50, 0, 0, 0}, // and stays stopped while the tank empties
+        {1, 20, 1, 0, 0}, // low: it runs again
+        {1, 100, 0, 1, 0}, {1, 92, 0, 1, 0}, {1, 90, 0, 0, 0},
+        {2, 70, 0, 0, 1}, // the other tank, its own level
+        {1, 0, 1, 0, 1},  {2, 10, 1, 0, 0},
+    };
+    for (const step& s : steps) {
+        t.c.sim().set_level(s.tank, s.level);
+        SCOPED_TRACE("tank " + std::to_string(s.tank) + " at " + std::to_string(s.level) + " %");
+        EXPECT_EQ(t.c.sim().level(s.tank), s.level);
+        EXPECT_EQ(t.c.state(t.km1), s.pump);
+        EXPECT_EQ(t.c.state(t.h1), s.overflow);
+        EXPECT_EQ(t.c.state(t.h2), s.tank2_full);
+    }
+
+    tank_circuit fresh;
+    fresh.c.start();
+    temp_dir dir;
+    save_schematic(dir / "tank.sch", fresh.c.tables());
+    const fs::path f = dir / "tank.sch";
+    const std::string pump = "KM1  Bobine contacteur 230 V";
+    EXPECT_EQ(shown_state(cli_show(f, "level 1 85"), pump), 0);
+    EXPECT_EQ(shown_state(cli_show(f, "level 1 85; level 1 50"), pump), 0);
+    EXPECT_EQ(shown_state(cli_show(f, "level 1 85; level 1 10"), pump), 1);
+    const run_result bad = run_cli("simulate '" + f.string() + "' --do 'level 4 10'");
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.out.find("cuve"), std::string::npos) << bad.out;
+}
+
+} // namespace
+} // namespace pelor::test

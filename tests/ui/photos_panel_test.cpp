@@ -169,7 +169,7 @@ TEST(PhotoDialog, AssignAndTakeAwayPhotos) {
     EXPECT_FALSE(d.assign_button()->isEnabled());
     EXPECT_FALSE(d.unassign_button()->isEnabled());
     // The files offered are the bitmaps of the folder.
-    EXPECT_EQ(d.files()->count(), 24);
+    EXPECT_EQ(d.files()->count(), 25);
 
     // One family at a time.
     QTreeWidget* fam = d.families();

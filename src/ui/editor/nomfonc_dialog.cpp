@@ -45,6 +45,7 @@ constexpr int message_sensor = 440;
 constexpr int message_terminals = 441;
 constexpr int message_strip_numbers = 442;
 constexpr int message_zone1 = 443;
+constexpr int message_tank1 = 824; // Cuve 1, Cuve 2, Cuve 3
 
 // Messages end with blanks or a colon meant to precede a value; labels show them trimmed.
 QString caption(const message_table& t, int n) {
@@ -359,8 +360,11 @@ void nomfonc::build_sensor_panel(QWidget* parent) {
     zone_row_ = new QWidget(sensor_box_);
     auto* zones = new QHBoxLayout(zone_row_);
     zones->setContentsMargins(0, 0, 0, 0);
+    const bool level = model_.sensor == sensor_panel::level;
     for (int i = 0; i < 3; ++i) {
-        zones_[i] = new QRadioButton(qs(messages_.message(message_zone1 + i)), zone_row_);
+        // A level switch is set on a tank, a thermostat in a zone.
+        zones_[i] = new QRadioButton(
+            qs(messages_.message((level ? message_tank1 : message_zone1) + i)), zone_row_);
         zones_[i]->setObjectName(QStringLiteral("Option1(%1)").arg(i));
         zones->addWidget(zones_[i]);
         connect(zones_[i], &QRadioButton::toggled, this, [this](bool on) {
@@ -392,7 +396,7 @@ void nomfonc::build_sensor_panel(QWidget* parent) {
         set_point_rows_[i]->setVisible(temperature_bar == temperature);
         connect(set_point_bars_[i], &QScrollBar::valueChanged, this, [this] { sensor_changed(); });
     }
-    zone_row_->setVisible(temperature);
+    zone_row_->setVisible(temperature || level);
 }
 
 void nomfonc::build_terminal_panel(QWidget* parent) {
@@ -549,15 +553,17 @@ void nomfonc::refresh() {
         const bool temperature = model_.sensor == sensor_panel::temperature;
         const std::array<int, 4> values{model_.settings.set_point1, model_.settings.set_point2,
                                         model_.settings.set_point1, model_.settings.set_point2};
+        const bool level = model_.sensor == sensor_panel::level;
         for (int i = 0; i < 4; ++i) {
             const QSignalBlocker b(set_point_bars_[i]);
             set_point_bars_[i]->setValue(values[i]);
-            set_point_values_[i]->setText(i < 2 ? QStringLiteral("%1 °").arg(values[i])
-                                                : QString::number(values[i]));
+            set_point_values_[i]->setText(i < 2   ? QStringLiteral("%1 °").arg(values[i])
+                                          : level ? QStringLiteral("%1 %").arg(values[i])
+                                                  : QString::number(values[i]));
         }
         for (int i = 0; i < 3; ++i) {
             const QSignalBlocker b(zones_[i]);
-            zones_[i]->setChecked(temperature && model_.settings.zone == i);
+            zones_[i]->setChecked((temperature || level) && model_.settings.zone == i);
         }
     }
     for (int k = 1; k <= 4; ++k) {
@@ -610,7 +616,10 @@ void nomfonc::sensor_changed() {
             if (zones_[i]->isChecked()) v.zone = i;
         v.set_point1 = set_point_bars_[0]->value();
         v.set_point2 = set_point_bars_[1]->value();
-    } else if (model_.sensor == sensor_panel::pressure) {
+    } else if (model_.sensor == sensor_panel::pressure || model_.sensor == sensor_panel::level) {
+        if (model_.sensor == sensor_panel::level)
+            for (int i = 0; i < 3; ++i)
+                if (zones_[i]->isChecked()) v.zone = i;
         v.set_point1 = set_point_bars_[2]->value();
         v.set_point2 = set_point_bars_[3]->value();
     }

@@ -43,6 +43,7 @@ class behaviour_recorder;
 class simulator;
 class temperature_panel;
 class pressure_panel;
+class level_panel;
 class equipotential_panel;
 class attente;
 class canvas_area;
@@ -392,6 +393,7 @@ class Commande : public QMainWindow {
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8
+    level_panel* level_ = nullptr;
     equipotential_panel* equipotentials_ = nullptr; // Image9
     chronogram_panel* chronogram_ = nullptr;        // Picture2
     QTimer* chrono_timer_ = nullptr;                // Timer1: chronogram sampling

@@ -9,6 +9,7 @@
 #include "ui/common/sound_player.h"
 #include "ui/editor/canvas.h"
 #include "ui/simulator/equipotential_panel.h"
+#include "ui/simulator/level_panel.h"
 #include "ui/simulator/pressure_panel.h"
 #include "ui/simulator/temperature_panel.h"
 #include "ui/symbols/palette_widget.h"
@@ -42,12 +43,23 @@ void Commande::build_simulation_panels() {
     QWidget* host = canvas_->picture();
     temperature_ = new temperature_panel(ctx_.messages, ctx_.prompt, host);
     pressure_ = new pressure_panel(ctx_.messages, ctx_.prompt, host);
+    level_ = new level_panel(ctx_.messages, ctx_.prompt, host);
     equipotentials_ = new equipotential_panel(ctx_.messages, ctx_.prompt, host);
-    for (QWidget* w : std::initializer_list<QWidget*>{temperature_, pressure_, equipotentials_})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{temperature_, pressure_, level_, equipotentials_})
         w->hide();
     auto sensors_changed = [this] { after_simulation_step(); };
     connect(temperature_, &temperature_panel::changed, this, sensors_changed);
     connect(pressure_, &pressure_panel::changed, this, sensors_changed);
+    connect(level_, &level_panel::changed, this, sensors_changed);
+    // Dropped over another level switch, the level panel takes that switch's tank.
+    connect(level_, &floating_panel::dragged, this, [this] {
+        const world_point w = canvas_->picture()->pixel_to_world(QPointF(level_->pos()));
+        const cell_ref c =
+            world_to_cell(w.x, std::max(0.0, w.y), canvas_->picture()->current_cell().folio);
+        level_->show_for(c.folio, c.column, c.row);
+        after_simulation_step();
+    });
     // The pressure panel dropped over another sensor follows it.
     connect(pressure_, &floating_panel::dragged, this, [this] {
         const world_point w = canvas_->picture()->pixel_to_world(QPointF(pressure_->pos()));
@@ -76,6 +88,22 @@ void Commande::build_simulation_panels() {
 void Commande::show_sensor_panels() {
     temperature_->attach(sim_.get());
     pressure_->attach(sim_.get(), lib_.table);
+    level_->attach(sim_.get(), lib_.table);
+    if (sim_->level_panel_shown()) {
+        // Over the first level switch met, on the right of the temperature panel's place.
+        bool placed = false;
+        for (int f = 0; f < folio_count && !placed; ++f)
+            for (int c = 0; c < edit_columns && !placed; ++c)
+                for (int r = 0; r < edit_rows && !placed; ++r) {
+                    if (sim_->tank_of_cell(f, c, r) == 0) continue;
+                    const QPointF p = canvas_->picture()->world_to_pixel(cell_to_world({f, c, r}));
+                    level_->move(p.toPoint() + QPoint(20, -20));
+                    level_->show_for(f, c, r);
+                    level_->show();
+                    level_->raise();
+                    placed = true;
+                }
+    }
     if (sim_->temperature_panel_shown()) {
         temperature_->move(10, 10);
         temperature_->show();
@@ -187,7 +215,9 @@ void Commande::leave_simulation() {
     if (sim_->simulating()) sim_->leave();
     temperature_->attach(nullptr);
     pressure_->attach(nullptr, lib_.table);
-    for (QWidget* w : std::initializer_list<QWidget*>{temperature_, pressure_, equipotentials_})
+    level_->attach(nullptr, lib_.table);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{temperature_, pressure_, level_, equipotentials_})
         w->hide();
     action(QStringLiteral("Simuler"))->setText(qs(ctx_.messages.message(146)));
     for (const char* n : {"Orient", "biblio", "fichiers"})

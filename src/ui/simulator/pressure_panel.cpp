@@ -119,7 +119,7 @@ int pressure_panel::sensor_instance() const {
     if (x.symbol < 0 || x.symbol >= static_cast<int>(symbols_.size()) || x.instance <= 0 ||
         x.instance > max_instance)
         return 0;
-    return symbols_[x.symbol].sensor_kind() >= 4 ? x.instance : 0;
+    return is_pressure_sensor(symbols_[x.symbol]) ? x.instance : 0;
 }
 
 bool pressure_panel::on_sensor() const {
