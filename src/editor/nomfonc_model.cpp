@@ -164,6 +164,10 @@ nomfonc_model open_nomfonc(const schematic& s, const symbol_list& symbols, const
         m.rank = digit(def->terminal_labels[1], 0);
         m.delay_panel = true;
         m.delay = std::clamp(c.preset == 0 ? 1 : c.preset, 1, 3600);
+    } else if (def->behaviour_mode == mode_pulse_counter) {
+        m.delay_panel = true;
+        m.counter = true;
+        m.delay = std::clamp(c.preset <= 0 ? 1 : c.preset, 1, 3600);
     } else if (def->sub_kind == 15 || def->sub_kind == 16) {
         m.rank_enabled = false;
         m.rank = digit(def->terminal_labels[1], 1);

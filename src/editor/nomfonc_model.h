@@ -57,6 +57,8 @@ struct nomfonc_model {
     // Delay panel (`DéfilementH3`) of timers: 1..3600 seconds.
     bool delay_panel = false;
     int delay = 1;
+    // The delay panel sets a pulse counter's preset (a number of pulses) instead.
+    bool counter = false;
 
     // Temperature (`Option1`, `DéfilementH4`, `DéfilementH5`) or pressure
     // (`DéfilementH6`, `DéfilementH7`) panel.

@@ -1,6 +1,7 @@
 // Component behaviours: coils of 24, 230 and 400 V, transformers, the converter, the
 // direct-current supply, the supply check and the two-diode element.
 
+#include "common/codepage.h"
 #include "simulator/engine_support.h"
 #include "simulator/simulation.h"
 
@@ -62,7 +63,7 @@ void simulator::evaluate_coil(int i, int& changes) {
             if (sum == 483) {
                 if (st < 1)
                     counted(1);
-                else if (st == 2 && mode != 13)
+                else if (st == 2 && mode != 13 && mode != mode_flasher)
                     counted(1);
             } else if (st > 0) {
                 counted(0);
@@ -127,8 +128,15 @@ void simulator::evaluate_coil(int i, int& changes) {
 void simulator::coil_rule(int i, int& changes) {
     const symbol_definition* d = symbol_of_instance(i);
     if (!d) return;
+    const int before = state_of(i);
     evaluate_coil(i, changes);
     const int st = state_of(i);
+    if (d->behaviour_mode == mode_flasher && st != 0) {
+        // A fed flasher changes over every second: the one-second tick runs, its first
+        // second counted from now.
+        state_.tick_timer_running = true;
+        if (before == 0) state_.tick_restart = true;
+    }
     const int rv = d->rated_voltage();
     if (st < 4 && (rv == 230 || rv == 400)) pass_load_images(i);
     if (st == 0 && rv == 24) pass_low_voltage_images(i);
@@ -307,6 +315,83 @@ void simulator::pnp_detector_rule(int i, bool sources_only, int& changes) {
     }
     if (v == 1) set_potential(1600, equipotential_at(i, 2));
     state_.potential_table[0] = 0;
+}
+
+void simulator::set_named_contacts(const std::string& name, int v) {
+    if (name.empty()) return;
+    for_each_cell(true, [&](cell& x, int, int, int) {
+        if (!in_range(x.instance, 1, max_instance) || trim(x.functional_name) != name)
+            return true;
+        const symbol_definition* d = symbol_of_cell(x);
+        if (!d || d->behaviour_mode != 0) return true;
+        int& s = s_.instance_table[x.instance][0];
+        if (s != v) {
+            s = v;
+            state_.another_pass = true;
+        }
+        return true;
+    });
+}
+
+// A pulse counter: its counting input (mode 30) counts each time it is fed, its reset
+// input (mode 31) brings the count back to 0 and holds it there while fed. The count lives
+// in column 20 of the counting input, the preset in its cell; the contacts of the name are
+// actuated once the count reaches the preset, until the reset.
+void simulator::counter_rule(int i, int& changes) {
+    const symbol_definition* d = symbol_of_instance(i);
+    const cell* own = cell_of_instance(i, nullptr, nullptr, nullptr);
+    if (!d || !own) return;
+    const int before = state_of(i);
+    evaluate_coil(i, changes);
+    const int st = state_of(i);
+    const int rv = d->rated_voltage();
+    if (st == 0 && rv == 24) pass_low_voltage_images(i);
+    if (rv == 230 || rv == 400) pass_load_images(i);
+
+    const std::string name = trim(own->functional_name);
+    int counting = 0;
+    bool reset_fed = false;
+    int preset = 1;
+    for_each_cell(false, [&](cell& x, int, int, int) {
+        if (!in_range(x.instance, 1, max_instance) || trim(x.functional_name) != name)
+            return true;
+        const symbol_definition* dx = symbol_of_cell(x);
+        if (!dx) return true;
+        if (dx->behaviour_mode == mode_pulse_counter && counting == 0) {
+            counting = x.instance;
+            preset = std::max(1, x.preset);
+        }
+        if (dx->behaviour_mode == mode_counter_reset && state_of(x.instance) != 0)
+            reset_fed = true;
+        return true;
+    });
+    if (counting == 0) return;
+    int& count = s_.instance_table[counting][20];
+    const int was = std::max(count, 0);
+    count = was;
+    if (reset_fed)
+        count = 0;
+    else if (i == counting && before == 0 && st != 0)
+        count = std::min(count + 1, 99999);
+    if (count != was) ++changes;
+    if (!name.empty()) set_named_contacts(name, count >= preset ? 1 : 0);
+}
+
+bool simulator::flasher_step() {
+    bool fed = false;
+    for_each_cell(true, [&](cell& x, int, int, int) {
+        if (!in_range(x.instance, 1, max_instance)) return true;
+        const symbol_definition* d = symbol_of_cell(x);
+        if (!d || d->behaviour_mode != mode_flasher) return true;
+        int& st = s_.instance_table[x.instance][0];
+        if (st == 0) return true;
+        fed = true;
+        // State 1 its contacts actuated, 2 at rest for the next second.
+        st = st == 1 ? 2 : 1;
+        propagate_to_same_name(st, x.instance);
+        return true;
+    });
+    return fed;
 }
 
 } // namespace pelor

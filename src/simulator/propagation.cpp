@@ -387,7 +387,12 @@ void simulator::evaluate_rule(int i, const symbol_definition& def, bool sources_
     case 18:
     case 26:
     case 27:
+    case mode_flasher:
         if (!sources_only) coil_rule(i, changes);
+        break;
+    case mode_pulse_counter:
+    case mode_counter_reset:
+        if (!sources_only) counter_rule(i, changes);
         break;
     case 3:
         transformer_rule(i);

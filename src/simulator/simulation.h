@@ -159,6 +159,11 @@ class simulator {
     void supply_check_rule(int instance);
     void two_diode_rule(int instance, int& changes);
     void pnp_detector_rule(int instance, bool sources_only, int& changes);
+    void counter_rule(int instance, int& changes);
+    // Sets every contact (behaviour mode 0) named `name` to `state`.
+    void set_named_contacts(const std::string& name, int state);
+    // Flasher relays: each fed one changes over; true when one is fed.
+    bool flasher_step();
     void raise_fault(int kind) {
         state_.fault_kind = kind;
         state_.fault_instance = evaluating_;

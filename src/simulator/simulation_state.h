@@ -102,8 +102,6 @@ struct simulation_state {
 
     // Detectors whose object the operator holds in front of them (the mouse button held).
     std::array<bool, max_instance + 1> detecting{};
-    // Pulse counters: the pulses counted since the last reset.
-    std::array<int, max_instance + 1> pulses{};
 
     std::vector<sim_event> events;
     fault_highlight highlight;

@@ -37,7 +37,10 @@ void simulator::tick() {
             ++counter;
         return true;
     });
-    if (!running) {
+    // Flasher relays change over with the second.
+    const bool flashing = flasher_step();
+    if (flashing) state_.tick_timer_running = true;
+    if (!running && !flashing) {
         state_.tick_timer_running = false;
         return;
     }

@@ -354,3 +354,129 @@ TEST(CurriculumDevices, FloatSwitchesOfATankShareItsLevelWithTheirHysteresis) {
 
 } // namespace
 } // namespace pelor::test
+
+namespace pelor::test {
+namespace {
+
+constexpr int flasher_230 = 46, counter_input = 48, counter_reset = 49;
+
+// S1 feeds flasher relay KA1, whose contact lights H1.
+struct flasher_circuit {
+    library_circuit c;
+    part s1, ka1, h1;
+    flasher_circuit() {
+        const part q = c.place(lib::mains_1ph, 0, 0, 0, "AL1");
+        s1 = c.place(lib::switch_no, 0, 2, 1, "S1");
+        ka1 = c.place(flasher_230, 0, 5, 1, "KA1");
+        const part contact = c.place(lib::contact_no, 0, 2, 4, "KA1");
+        h1 = c.place(lib::lamp_230, 0, 5, 4, "H1");
+        c.wire(q, L1, s1, c.point(s1, "X3"));
+        c.link(s1, "X4", ka1, "A1");
+        c.wire(ka1, c.point(ka1, "A2"), q, N);
+        c.wire(q, L1, contact, c.point(contact, "X3"));
+        c.link(contact, "X4", h1, "X1");
+        c.wire(h1, c.point(h1, "X2"), q, N);
+    }
+};
+
+TEST(CurriculumDevices, AFlasherRelayChangesOverEverySecondWhileFed) {
+    flasher_circuit t;
+    t.c.start();
+    EXPECT_FALSE(t.c.sim().tick_timer_running());
+    t.c.click(t.s1);
+    EXPECT_TRUE(t.c.sim().tick_timer_running());
+    const int lamp_each_second[] = {1, 0, 1, 0, 1};
+    for (int second = 0; second < 5; ++second) {
+        EXPECT_EQ(t.c.state(t.h1), lamp_each_second[second]) << "second " << second;
+        EXPECT_EQ(t.c.state(t.ka1), lamp_each_second[second] ? 1 : 2) << "second " << second;
+        t.c.sim().tick();
+    }
+    t.c.click(t.s1);
+    EXPECT_EQ(t.c.state(t.ka1), 0);
+    EXPECT_EQ(t.c.state(t.h1), 0);
+    t.c.sim().tick();
+    EXPECT_EQ(t.c.state(t.h1), 0) << "unfed, it rests";
+    EXPECT_FALSE(t.c.sim().tick_timer_running());
+    EXPECT_TRUE(t.c.events().empty());
+
+    flasher_circuit fresh;
+    fresh.c.start();
+    temp_dir dir;
+    save_schematic(dir / "flasher.sch", fresh.c.tables());
+    const fs::path f = dir / "flasher.sch";
+    EXPECT_EQ(shown_state(cli_show(f, "click S1"), "H1  Voyant 230 V"), 1);
+    EXPECT_EQ(shown_state(cli_show(f, "click S1; tick"), "H1  Voyant 230 V"), 0);
+    EXPECT_EQ(shown_state(cli_show(f, "click S1; tick 2"), "H1  Voyant 230 V"), 1);
+}
+
+// 24 V~: S1 gives the counting pulses to KC1 (preset 3), S2 resets it; its contact lights H1.
+struct counter_circuit {
+    library_circuit c;
+    part s1, s2, kc1, h1;
+    counter_circuit() {
+        const part q = c.place(lib::mains_1ph, 0, 0, 0, "AL1");
+        const part t = c.place(lib::transformer_230_24, 0, 2, 0, "T1");
+        s1 = c.place(lib::push_no, 0, 4, 1, "S1");
+        s2 = c.place(lib::push_no, 0, 4, 4, "S2");
+        kc1 = c.place(counter_input, 0, 7, 1, "KC1", 3);
+        const part reset = c.place(counter_reset, 0, 7, 4, "KC1");
+        const part contact = c.place(lib::contact_no, 0, 4, 7, "KC1");
+        h1 = c.place(lib::lamp_24, 0, 7, 7, "H1");
+        c.wire(q, L1, t, c.point(t, "P1"));
+        c.wire(t, c.point(t, "P2"), q, N);
+        c.link(t, "S1", s1, "X3");
+        c.link(s1, "X4", kc1, "A1");
+        c.link(kc1, "A2", t, "S2");
+        c.link(t, "S1", s2, "X3");
+        c.link(s2, "X4", reset, "R1");
+        c.link(reset, "R2", t, "S2");
+        c.link(t, "S1", contact, "X3");
+        c.link(contact, "X4", h1, "X1");
+        c.link(h1, "X2", t, "S2");
+    }
+    int count() { return tables().instance_table[kc1.instance][20]; }
+    schematic& tables() { return c.tables(); }
+};
+
+TEST(CurriculumDevices, APulseCounterActsAtItsPresetUntilItIsReset) {
+    counter_circuit k;
+    k.c.start();
+    struct step {
+        const char* what;
+        part target;
+        char how; // c click, p press, r release
+        int count, lamp;
+    };
+    const step steps[] = {
+        {"first pulse", k.s1, 'c', 1, 0},
+        {"second pulse", k.s1, 'c', 2, 0},
+        {"held: counted once", k.s1, 'p', 3, 1},
+        {"released", k.s1, 'r', 3, 1},
+        {"past the preset the contacts stay", k.s1, 'c', 4, 1},
+        {"reset held", k.s2, 'p', 0, 0},
+        {"no counting while the reset is fed", k.s1, 'c', 0, 0},
+        {"reset released", k.s2, 'r', 0, 0},
+        {"counting again", k.s1, 'c', 1, 0},
+    };
+    for (const step& s : steps) {
+        if (s.how == 'c') k.c.click(s.target);
+        if (s.how == 'p') k.c.press(s.target);
+        if (s.how == 'r') k.c.release(s.target);
+        EXPECT_EQ(k.count(), s.count) << s.what;
+        EXPECT_EQ(k.c.state(k.h1), s.lamp) << s.what;
+    }
+    EXPECT_TRUE(k.c.events().empty());
+
+    counter_circuit fresh;
+    fresh.c.start();
+    temp_dir dir;
+    save_schematic(dir / "counter.sch", fresh.c.tables());
+    const fs::path f = dir / "counter.sch";
+    EXPECT_EQ(shown_state(cli_show(f, "click S1; click S1"), "H1  Voyant 24 V"), 0);
+    EXPECT_EQ(shown_state(cli_show(f, "click S1; click S1; click S1"), "H1  Voyant 24 V"), 1);
+    EXPECT_EQ(shown_state(cli_show(f, "click S1; click S1; click S1; click S2"), "H1  Voyant 24 V"),
+              0);
+}
+
+} // namespace
+} // namespace pelor::test

@@ -168,8 +168,12 @@ TEST(PhotoDialog, AssignAndTakeAwayPhotos) {
     EXPECT_EQ(d.directory(), indus);
     EXPECT_FALSE(d.assign_button()->isEnabled());
     EXPECT_FALSE(d.unassign_button()->isEnabled());
-    // The files offered are the bitmaps of the folder.
-    EXPECT_EQ(d.files()->count(), 25);
+    // The files offered are the bitmaps of the folder, and only they.
+    int bitmaps = 0;
+    for (const auto& e : fs::directory_iterator(indus))
+        bitmaps += e.path().extension() == ".bmp" || e.path().extension() == ".BMP";
+    ASSERT_GT(bitmaps, 10);
+    EXPECT_EQ(d.files()->count(), bitmaps);
 
     // One family at a time.
     QTreeWidget* fam = d.families();

@@ -343,6 +343,17 @@ void paint_schematic(QPainter& painter, const schematic& s,
                                     options.terminal_numbers};
     each_component([&](const cell& c, int f, int col, int row) {
         draw(c, f, col, row);
+        // In simulation a pulse counter shows its count against its preset.
+        if (c.instance > 0 && c.instance <= max_instance && c.symbol >= 0 &&
+            static_cast<std::size_t>(c.symbol) < table.size() &&
+            table[static_cast<std::size_t>(c.symbol)].behaviour_mode == mode_pulse_counter &&
+            s.instance_table[c.instance][20] >= 0) {
+            const std::string count = std::to_string(s.instance_table[c.instance][20]) + "/" +
+                                      std::to_string(std::max(1, c.preset));
+            surface.set_font(terminal_spec);
+            surface.text(160.0 * f + cell_size * col + 5.0 + 1.8, cell_size * row + 5.0 + 1.0,
+                         count, colour_black);
+        }
         if (is_black_box(c)) draw_black_box(surface, s, {f, col, row}, box_fonts, colour_black);
         if (strip_numbers)
             draw_terminal_numbers(surface, s, {f, col, row}, terminal_spec, colour_black);

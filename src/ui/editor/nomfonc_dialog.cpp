@@ -41,6 +41,7 @@ constexpr int message_low = 436;
 constexpr int message_high = 437;
 constexpr int message_rank = 438;
 constexpr int message_delay = 439;
+constexpr int message_counter_preset = 830; // a pulse counter's preset
 constexpr int message_sensor = 440;
 constexpr int message_terminals = 441;
 constexpr int message_strip_numbers = 442;
@@ -339,7 +340,8 @@ void nomfonc::build_rank_panel(QWidget* parent) {
 }
 
 void nomfonc::build_delay_panel(QWidget* parent) {
-    delay_box_ = new QGroupBox(caption(messages_, message_delay), parent);
+    delay_box_ = new QGroupBox(
+        caption(messages_, model_.counter ? message_counter_preset : message_delay), parent);
     delay_box_->setObjectName(QStringLiteral("cadre_tempo"));
     auto* row = new QHBoxLayout(delay_box_);
     delay_bar_ = make_bar(delay_box_, QStringLiteral("DéfilementH3"), 1, 3600, 10);
@@ -547,7 +549,8 @@ void nomfonc::refresh() {
     {
         const QSignalBlocker a(delay_bar_);
         delay_bar_->setValue(model_.delay);
-        delay_value_->setText(QStringLiteral("%1 s").arg(model_.delay));
+        delay_value_->setText(model_.counter ? QString::number(model_.delay)
+                                             : QStringLiteral("%1 s").arg(model_.delay));
     }
     {
         const bool temperature = model_.sensor == sensor_panel::temperature;
