@@ -5,6 +5,8 @@
 #include "simulator/engine_support.h"
 #include "simulator/simulation.h"
 
+#include <cmath>
+
 namespace pelor {
 
 using namespace sim_detail;
@@ -392,6 +394,41 @@ bool simulator::flasher_step() {
         return true;
     });
     return fed;
+}
+
+// A two-hand safety module: A1 (1) and A2 (13) its 24 V supply, E1 (2) and E2 (14) its
+// inputs, each fed from A1's wire through one hand's push button. Its contacts of the same
+// name close only when both inputs were fed within half a second of each other, open as
+// soon as one is released, and close again only after both were released. State 0 unfed,
+// 2 fed and waiting, 1 its contacts closed.
+void simulator::two_hand_rule(int i, int& changes) {
+    const cell* own = cell_of_instance(i, nullptr, nullptr, nullptr);
+    if (!own) return;
+    int& st = s_.instance_table[i][0];
+    two_hand_memory& m = state_.two_hands[i];
+    const int a1 = potential_at(i, 1), a2 = potential_at(i, 13);
+    if (either_of(a1, a2, {10, 50, 30, 231, 232, 233, 40, 37, 34})) raise_fault(2);
+    const bool fed = a1 + a2 == 483 || (a1 == 1600 && a2 == 800);
+    const std::array<bool, 2> in{fed && potential_at(i, 2) == a1, fed && potential_at(i, 14) == a1};
+    for (int k = 0; k < 2; ++k) {
+        if (!in[k])
+            m.since[k] = -1;
+        else if (m.since[k] < 0)
+            m.since[k] = state_.clock;
+    }
+    if (!in[0] && !in[1]) m.armed = true;
+    bool on = st == 1 && in[0] && in[1];
+    if (st != 1 && in[0] && in[1] && m.armed) {
+        on = std::abs(m.since[0] - m.since[1]) <= 0.5;
+        // Too far apart: nothing until both hands are taken off.
+        m.armed = false;
+    }
+    const int v = !fed ? 0 : on ? 1 : 2;
+    if (st != v) {
+        st = v;
+        ++changes;
+    }
+    set_named_contacts(trim(own->functional_name), on ? 1 : 0);
 }
 
 } // namespace pelor

@@ -394,6 +394,9 @@ void simulator::evaluate_rule(int i, const symbol_definition& def, bool sources_
     case mode_counter_reset:
         if (!sources_only) counter_rule(i, changes);
         break;
+    case mode_two_hand:
+        if (!sources_only) two_hand_rule(i, changes);
+        break;
     case 3:
         transformer_rule(i);
         break;

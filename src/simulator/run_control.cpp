@@ -161,6 +161,7 @@ void simulator::leave() {
     for (auto& m : state_.toggle_memory)
         m.fill(0);
     state_.detecting.fill(false);
+    state_.two_hands.fill(two_hand_memory{});
     for (int i = 0; i <= max_conductor; ++i)
         s_.conductor_table[i].colour = 0;
     state_.sound_wanted = 0;

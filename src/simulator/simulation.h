@@ -71,6 +71,11 @@ class simulator {
     // Flashing: alternates blink_phase while enabled; false when nothing flashes.
     bool blink();
 
+    // The time now, in seconds, as the owner counts it (never going back): two-hand
+    // modules accept their two inputs fed within half a second of each other.
+    void set_clock(double seconds) { state_.clock = seconds; }
+    double clock() const { return state_.clock; }
+
     // ---- sensors --------------------------------------------------------------------
     // The temperature panel: zone 1..3 set to `degrees` (-20..60).
     void set_temperature(int zone, int degrees);
@@ -160,6 +165,7 @@ class simulator {
     void two_diode_rule(int instance, int& changes);
     void pnp_detector_rule(int instance, bool sources_only, int& changes);
     void counter_rule(int instance, int& changes);
+    void two_hand_rule(int instance, int& changes);
     // Sets every contact (behaviour mode 0) named `name` to `state`.
     void set_named_contacts(const std::string& name, int state);
     // Flasher relays: each fed one changes over; true when one is fed.

@@ -46,6 +46,12 @@ struct temperature_sensor {
     int low = 0, high = 0;
 };
 
+// What a two-hand safety module remembers between evaluations.
+struct two_hand_memory {
+    std::array<double, 2> since{-1, -1}; // when each input was fed (the clock), -1 not fed
+    bool armed = true;                   // both inputs released since the last start
+};
+
 struct simulation_state {
     // Potential code of each equipotential; entry 0 stands for every unconnected point.
     std::array<int, max_equipotential + 1> potential_table{};
@@ -102,6 +108,10 @@ struct simulation_state {
 
     // Detectors whose object the operator holds in front of them (the mouse button held).
     std::array<bool, max_instance + 1> detecting{};
+    // The owner's clock in seconds (the window's time, or the ticks of a scenario): what
+    // the two-hand modules time their inputs with.
+    double clock = 0;
+    std::array<two_hand_memory, max_instance + 1> two_hands{};
 
     std::vector<sim_event> events;
     fault_highlight highlight;

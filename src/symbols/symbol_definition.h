@@ -48,6 +48,7 @@ inline constexpr int mode_pnp_detector = 28;  // three-wire PNP detector, 24 V=
 inline constexpr int mode_flasher = 29;       // flasher relay (its coil)
 inline constexpr int mode_pulse_counter = 30; // pulse counter: counting input
 inline constexpr int mode_counter_reset = 31; // pulse counter: reset input
+inline constexpr int mode_two_hand = 32;      // two-hand safety module
 inline constexpr int sub_fuse_that_blows = 24;
 inline constexpr int sub_reset_button = 25;   // a thermal relay's reset button
 inline constexpr int sensor_level_high = 6;   // level switch closing as the level rises

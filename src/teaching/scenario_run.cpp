@@ -192,8 +192,10 @@ bool scenario_runner::perform(const scenario_step& st) {
         if (v != "press") sim_->operator_action_at(p->folio, p->column, p->row, 0, button);
     } else if (v == "tick") {
         const int n = st.words.size() > 1 ? std::stoi(st.words[1]) : 1;
-        for (int k = 0; k < n; ++k)
+        for (int k = 0; k < n; ++k) {
+            sim_->set_clock(sim_->clock() + 1);
             sim_->tick();
+        }
     } else if (v == "temperature") {
         sim_->set_temperature(std::stoi(st.words[1]), std::stoi(st.words[2]));
     } else if (v == "pressure") {

@@ -480,3 +480,55 @@ TEST(CurriculumDevices, APulseCounterActsAtItsPresetUntilItIsReset) {
 
 } // namespace
 } // namespace pelor::test
+
+namespace pelor::test {
+namespace {
+
+TEST(CurriculumDevices, ATwoHandModuleWantsBothHandsWithinHalfASecond) {
+    two_hand_circuit k;
+    k.c.start();
+    EXPECT_EQ(k.c.state(k.ks1), 2) << "fed and waiting";
+    struct step {
+        const char* what;
+        double at; // seconds
+        part target;
+        bool press;
+        int out;
+    };
+    const step steps[] = {
+        {"one hand", 0, k.s1, true, 0},
+        {"the other 0.4 s later", 0.4, k.s2, true, 1},
+        {"one hand off: stop", 2, k.s1, false, 0},
+        {"back on: both must come off first", 2.1, k.s1, true, 0},
+        {"both off", 3, k.s1, false, 0},
+        {"", 3, k.s2, false, 0},
+        {"one hand", 5, k.s2, true, 0},
+        {"the other 0.6 s later: refused", 5.6, k.s1, true, 0},
+        {"both off again", 7, k.s1, false, 0},
+        {"", 7, k.s2, false, 0},
+        {"both at once", 8, k.s1, true, 0},
+        {"", 8, k.s2, true, 1},
+    };
+    for (const step& s : steps) {
+        k.c.sim().set_clock(s.at);
+        if (s.press)
+            k.c.press(s.target);
+        else
+            k.c.release(s.target);
+        EXPECT_EQ(k.c.state(k.h1), s.out) << s.what << " at " << s.at << " s";
+        EXPECT_EQ(k.c.state(k.ks1), s.out ? 1 : 2) << s.what;
+    }
+    EXPECT_TRUE(k.c.events().empty());
+
+    two_hand_circuit fresh;
+    fresh.c.start();
+    temp_dir dir;
+    save_schematic(dir / "two_hands.sch", fresh.c.tables());
+    const fs::path f = dir / "two_hands.sch";
+    EXPECT_EQ(shown_state(cli_show(f, "press S1; press S2"), "H1  Voyant 24 V"), 1);
+    EXPECT_EQ(shown_state(cli_show(f, "press S1; tick; press S2"), "H1  Voyant 24 V"), 0)
+        << "a second apart";
+}
+
+} // namespace
+} // namespace pelor::test

@@ -324,4 +324,33 @@ struct self_holding_circuit {
     }
 };
 
+inline constexpr int two_hand_module = 61;
+
+// A 24 V~ two-hand station: S1 and S2 feed the inputs E1 and E2 of KS1 from A1's wire;
+// KS1's contact lights H1 (the press's valve, say).
+struct two_hand_circuit {
+    library_circuit c;
+    part s1, s2, ks1, h1;
+    two_hand_circuit() {
+        const part q = c.place(lib::mains_1ph, 0, 0, 0, "AL1");
+        const part t = c.place(lib::transformer_230_24, 0, 2, 0, "T1");
+        s1 = c.place(lib::push_no, 0, 4, 1, "S1");
+        s2 = c.place(lib::push_no, 0, 4, 4, "S2");
+        ks1 = c.place(two_hand_module, 0, 7, 2, "KS1");
+        const part contact = c.place(lib::contact_no, 0, 4, 7, "KS1");
+        h1 = c.place(lib::lamp_24, 0, 7, 7, "H1");
+        c.wire(q, L1, t, c.point(t, "P1"));
+        c.wire(t, c.point(t, "P2"), q, N);
+        c.link(t, "S1", ks1, "A1");
+        c.link(ks1, "A2", t, "S2");
+        c.link(t, "S1", s1, "X3");
+        c.link(s1, "X4", ks1, "E1");
+        c.link(t, "S1", s2, "X3");
+        c.link(s2, "X4", ks1, "E2");
+        c.link(t, "S1", contact, "X3");
+        c.link(contact, "X4", h1, "X1");
+        c.link(h1, "X2", t, "S2");
+    }
+};
+
 } // namespace pelor::test

@@ -19,6 +19,7 @@
 #include "teaching/scenario_run.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -393,6 +394,12 @@ class Commande : public QMainWindow {
     int sound_playing_ = 0;
     temperature_panel* temperature_ = nullptr;      // Image3
     pressure_panel* pressure_ = nullptr;            // Image8
+    // Simulation: the clock the simulator times two-hand modules with, and the hands an
+    // operator laid on push buttons with Ctrl + click (world points), pressed together with
+    // the next press and released with its release.
+    QElapsedTimer simulation_clock_;
+    std::vector<std::pair<double, double>> laid_hands_;
+    std::vector<std::pair<double, double>> pressed_with_hand_;
     level_panel* level_ = nullptr;
     equipotential_panel* equipotentials_ = nullptr; // Image9
     chronogram_panel* chronogram_ = nullptr;        // Picture2

@@ -31,6 +31,8 @@
 namespace pelor {
 
 namespace {
+constexpr int msg_hand_laid = 831;      // Main posée sur %1 ...
+constexpr int msg_hand_taken_off = 832; // Main retirée de %1.
 constexpr int msg_no_clean_route = 808; // no route went round every component
 } // namespace
 
@@ -142,16 +144,45 @@ void Commande::cancel_pending() {
     after_edit();
 }
 
-void Commande::canvas_pressed(double x, double y, Qt::MouseButton button, Qt::KeyboardModifiers) {
+void Commande::canvas_pressed(double x, double y, Qt::MouseButton button,
+                              Qt::KeyboardModifiers mods) {
     mouse_ = {x, y};
     if (simulating()) {
-        // The operator presses the component under the mouse.
-        if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 &&
-            (button == Qt::LeftButton || button == Qt::RightButton)) {
-            sim_->operator_action(x, y, 1, button == Qt::LeftButton ? 1 : 2);
-            record_operation(x, y, true, button);
-            after_simulation_step();
+        if (!(x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99) ||
+            (button != Qt::LeftButton && button != Qt::RightButton))
+            return;
+        if (button == Qt::LeftButton && (mods & Qt::ControlModifier)) {
+            // Ctrl + click lays a hand on a push button (again: takes it off); the next
+            // press presses it at the same instant.
+            int f = 0, c = 0, r = 0;
+            if (!operator_cell(x, y, f, c, r)) return;
+            const auto same = [&](const std::pair<double, double>& h) {
+                int hf = 0, hc = 0, hr = 0;
+                return operator_cell(h.first, h.second, hf, hc, hr) && hf == f && hc == c &&
+                       hr == r;
+            };
+            const auto before = laid_hands_.size();
+            std::erase_if(laid_hands_, same);
+            if (laid_hands_.size() == before) laid_hands_.emplace_back(x, y);
+            const std::string name = trim(doc_.cell_grid[f][c][r].functional_name);
+            statusBar()->showMessage(
+                laid_hands_.size() == before
+                    ? qs(fill_message(ctx_.messages.message(msg_hand_taken_off), {name}))
+                    : qs(fill_message(ctx_.messages.message(msg_hand_laid), {name})),
+                10000);
+            return;
         }
+        // The operator presses the component under the mouse, with the hands laid.
+        sim_->set_clock(simulation_clock_.elapsed() / 1000.0);
+        pressed_with_hand_.swap(laid_hands_);
+        laid_hands_.clear();
+        for (const auto& [hx, hy] : pressed_with_hand_) {
+            sim_->operator_action(hx, hy, 1, 1);
+            record_operation(hx, hy, true, Qt::LeftButton);
+        }
+        sim_->operator_action(x, y, 1, button == Qt::LeftButton ? 1 : 2);
+        record_operation(x, y, true, button);
+        after_simulation_step();
         return;
     }
     const int folio = canvas_->picture()->current_cell().folio;
@@ -299,8 +330,15 @@ void Commande::canvas_released(double x, double y, Qt::MouseButton button) {
     if (simulating()) {
         if (x >= 0.1 && x <= 469 && y >= 0.1 && y <= 99 &&
             (button == Qt::LeftButton || button == Qt::RightButton)) {
+            sim_->set_clock(simulation_clock_.elapsed() / 1000.0);
             sim_->operator_action(x, y, 0, button == Qt::LeftButton ? 1 : 2);
             record_operation(x, y, false, button);
+            // The hands pressed with this press come off with its release.
+            for (const auto& [hx, hy] : pressed_with_hand_) {
+                sim_->operator_action(hx, hy, 0, 1);
+                record_operation(hx, hy, false, Qt::LeftButton);
+            }
+            pressed_with_hand_.clear();
             after_simulation_step();
         }
         return;

@@ -152,6 +152,7 @@ void Commande::enter_simulation() {
         tick_timer_->setInterval(1000);
         connect(tick_timer_, &QTimer::timeout, this, [this] {
             if (!simulating()) return;
+            sim_->set_clock(simulation_clock_.elapsed() / 1000.0);
             sim_->tick();
             if (recorder_) recorder_->ticked();
             after_simulation_step();
@@ -163,6 +164,9 @@ void Commande::enter_simulation() {
             if (simulating() && sim_->blink()) canvas_->picture()->update();
         });
     }
+    simulation_clock_.start();
+    laid_hands_.clear();
+    pressed_with_hand_.clear();
     // Pending edits end: a conductor being drawn, selections, a carried component.
     abandon_conductor(doc_, drawing_);
     clear_conductor_selection(doc_, csel_);
