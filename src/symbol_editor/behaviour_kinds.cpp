@@ -8,8 +8,8 @@ namespace {
 
 // Names are glyphor messages 101.., hints 121..; the fields are those of the shipped
 // symbols of the same kind (switches 28/29, push buttons 25/26, contacts 40/41, coils
-// 53/51, lamps 63/62, pressure switch 96, fuse 15).
-constexpr std::array<behaviour_kind, 13> kinds = {{
+// 53/51, lamps 63/62, pressure switch 96, fuse 15, floats 81/82, fuse 24, detector 36).
+constexpr std::array<behaviour_kind, 17> kinds = {{
     {101, 121, 0, 0, 0, 0, 0, 0},     // none: a drawing nothing operates
     {102, 122, 0, 5, 0, 0, 0, 0},     // make contact operated by hand
     {103, 123, 0, 6, 0, 0, 0, 0},     // break contact operated by hand
@@ -23,6 +23,10 @@ constexpr std::array<behaviour_kind, 13> kinds = {{
     {111, 131, 1, 1, 24, 1, 0, 0},    // lamp 24 V
     {112, 132, 0, 5, 0, 0, 4, -6020}, // pressure switch closing on rising pressure
     {113, 133, 0, 9, 0, 0, 0, 0},     // always closed (fuse, link)
+    {134, 138, 0, 5, 0, 0, 6, -8020}, // level switch closing as the tank fills
+    {135, 139, 0, 5, 0, 0, 7, -8020}, // level switch closing as the tank empties
+    {136, 140, 0, 24, 0, 0, 0, 0},    // fuse that blows on a short circuit
+    {137, 141, 28, 1, 24, 2, 0, 0},   // three-wire PNP detector, 24 V=
 }};
 
 bool fields_match(const symbol_definition& def, const behaviour_kind& k) {

@@ -2,6 +2,7 @@
 // teacher made them, what they changed, and a scenario that the solution passes.
 
 #include "teaching/behaviour_recorder.h"
+#include "editor/nets.h"
 #include "teaching/class_fixture.h"
 #include "teaching/grading.h"
 
@@ -158,6 +159,50 @@ TEST(BehaviourRecorder, SensorSettingsAreSteps) {
         << text;
     schematic again = k.s;
     scenario_runner run(again, k.table, shipped_messages());
+    EXPECT_TRUE(run.run(parse_scenario(text)).passed()) << text;
+}
+
+// A tank filled by its pump until its float says full: a level set on the level panel is a
+// step of its own; a fuse blowing on a short circuit is expected as a short circuit.
+TEST(BehaviourRecorder, TankLevelsAndABlownFuseAreRecorded) {
+    struct parts {
+        part km1, s2;
+    };
+    auto draw = [](library_circuit& c) {
+        const part q = c.place(0, 0, 0, 0, "AL1");
+        const part f1 = c.place(24, 0, 2, 1, "F1");
+        const part s1 = c.place(82, 0, 4, 1, "S1", -(80 * 100 + 20)); // on at 20 %, off at 80 %
+        const part km1 = c.place(54, 0, 7, 1, "KM1");
+        const part s2 = c.place(25, 0, 4, 4, "S2");
+        c.wire(q, 14, f1, 1);
+        c.wire(f1, 2, s1, c.point(s1, "X3"));
+        c.link(s1, "X4", km1, "A1");
+        c.wire(km1, c.point(km1, "A2"), q, 7);
+        c.wire(f1, 2, s2, c.point(s2, "X3"));
+        c.wire(s2, c.point(s2, "X4"), q, 7);
+        return parts{km1, s2};
+    };
+    library_circuit c;
+    const parts p = draw(c);
+    teacher t(c);
+    for (int level : {50, 85, 40, 10}) {
+        c.sim().set_level(1, level);
+        t.rec.settled(c.events());
+    }
+    t.click(p.s2);
+    const std::string text = t.rec.text();
+    EXPECT_NE(text.find("level 1 50\nlevel 1 85\nexpect KM1 off\nlevel 1 40\nlevel 1 10\n"
+                        "expect KM1 on\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("click S2\nexpect KM1 off\nexpect short_circuit\n"), std::string::npos)
+        << text;
+
+    // The recorded scenario passes on the same circuit drawn again.
+    library_circuit again;
+    draw(again);
+    number_equipotentials(again.tables(), again.symbols());
+    scenario_runner run(again.tables(), again.symbols(), shipped_messages());
     EXPECT_TRUE(run.run(parse_scenario(text)).passed()) << text;
 }
 

@@ -22,7 +22,7 @@ class tank_view : public QWidget {
   public:
     explicit tank_view(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("cuve"));
-        setFixedSize(74, 84);
+        setFixedSize(100, 92);
     }
     void set(const QString& title, int level, int low, int high) {
         title_ = title;
@@ -36,8 +36,7 @@ class tank_view : public QWidget {
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        QFont f = font();
-        f.setBold(true);
+        const QFont f = font();
         p.setFont(f);
         const double top_text = QFontMetricsF(f).height();
         p.setPen(Qt::black);
@@ -92,7 +91,7 @@ level_panel::level_panel(const message_table& messages, user_prompt& prompt, QWi
     slider_->setSingleStep(1);
     slider_->setPageStep(10);
     slider_->setCursor(Qt::ArrowCursor);
-    slider_->setFixedHeight(62);
+    slider_->setFixedHeight(70);
     grid->addWidget(slider_, 1, 1, Qt::AlignHCenter);
     connect(slider_, &QSlider::valueChanged, this, &level_panel::slider_moved);
     show_values();
