@@ -126,7 +126,8 @@ TEST(ShippedCourses, EverySolutionBehavesAsItsStatementSays) {
 // short circuits and overloads (the thermal relay breaking the control circuit).
 TEST(ShippedCourses, DrawingsAnElectricianWouldSign) {
     const std::set<int> motor_modes = {6, 7, 10, 14, 16, 17, 25, 26};
-    const std::set<int> short_circuit_protection = {16, 17, 19, 20}; // fuses, switch-fuse, breakers
+    // Fuses (those that blow too), switch-fuse, breakers.
+    const std::set<int> short_circuit_protection = {16, 17, 19, 20, 35};
     const std::set<int> overload_protection = {20, 21};              // motor breaker, thermal relay
     const int thermal_relay = 21, thermal_break_contact = 22;
     for (const auto& src : exercise_sources()) {

@@ -61,10 +61,8 @@ struct detector_circuit {
         const std::pair<part, std::string> minus =
             supply == 2 ? std::pair{t, "S2"} : std::pair{u, "-"};
         const bool swapped = supply == 1;
-        c.link(swapped ? minus.first : plus.first, swapped ? minus.second : plus.second, b1,
-               "BN");
-        c.link(swapped ? plus.first : minus.first, swapped ? plus.second : minus.second, b1,
-               "BU");
+        c.link(swapped ? minus.first : plus.first, swapped ? minus.second : plus.second, b1, "BN");
+        c.link(swapped ? plus.first : minus.first, swapped ? plus.second : minus.second, b1, "BU");
         c.link(b1, "BK", ka1, "A1");
         c.link(ka1, "A2", minus.first, minus.second);
     }
@@ -207,9 +205,9 @@ TEST(CurriculumDevices, AFuseBlowsOnAShortCircuitAndIsReplacedOnceItIsGone) {
     const std::string out = cli_show(dir / "fuse.sch", "press S1; click S2");
     EXPECT_NE(out.find("blown_fuse : Le fusible F1 a fondu."), std::string::npos) << out;
     EXPECT_EQ(shown_state(out, "H1  Voyant 230 V"), 0) << out;
-    EXPECT_EQ(shown_state(cli_show(dir / "fuse.sch", "press S1; click S2; click F1"),
-                          "H1  Voyant 230 V"),
-              1);
+    EXPECT_EQ(
+        shown_state(cli_show(dir / "fuse.sch", "press S1; click S2; click F1"), "H1  Voyant 230 V"),
+        1);
 }
 
 TEST(CurriculumDevices, AShortCircuitThatNoFuseCutsIsStillAskedAbout) {
@@ -325,9 +323,9 @@ TEST(CurriculumDevices, FloatSwitchesOfATankShareItsLevelWithTheirHysteresis) {
         {1, 80, 0, 0, 0}, // full: the pump stops
         {1, 50, 0, 0, 0}, // and stays stopped while the tank empties
         {1, 20, 1, 0, 0}, // low: it runs again
-        {1, 100, 0, 1, 0}, {1, 92, 0, 1, 0}, {1, 90, 0, 0, 0},
-        {2, 70, 0, 0, 1}, // the other tank, its own level
-        {1, 0, 1, 0, 1},  {2, 10, 1, 0, 0},
+        {1, 100, 0, 1, 0}, {1, 92, 0, 1, 0},
+        {1, 90, 0, 0, 0},  {2, 70, 0, 0, 1}, // the other tank, its own level
+        {1, 0, 1, 0, 1},   {2, 10, 1, 0, 0},
     };
     for (const step& s : steps) {
         t.c.sim().set_level(s.tank, s.level);

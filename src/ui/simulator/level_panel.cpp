@@ -50,7 +50,8 @@ class tank_view : public QWidget {
             water.setColorAt(1, QColor(40, 110, 200));
             p.setPen(Qt::NoPen);
             p.setBrush(water);
-            p.drawRect(QRectF(tank.left(), y_of(level_), tank.width(), tank.bottom() - y_of(level_)));
+            p.drawRect(
+                QRectF(tank.left(), y_of(level_), tank.width(), tank.bottom() - y_of(level_)));
         }
         p.setPen(QPen(QColor(60, 60, 60), 2));
         p.setBrush(Qt::NoBrush);
@@ -61,8 +62,8 @@ class tank_view : public QWidget {
         QFont small = font();
         small.setPointSizeF(6);
         p.setFont(small);
-        for (const auto& [v, mark] : {std::pair{high_, QStringLiteral("H")},
-                                      std::pair{low_, QStringLiteral("B")}}) {
+        for (const auto& [v, mark] :
+             {std::pair{high_, QStringLiteral("H")}, std::pair{low_, QStringLiteral("B")}}) {
             if (v < 0) continue;
             p.setPen(QPen(QColor(200, 30, 30), 1, Qt::DashLine));
             p.drawLine(QPointF(tank.left() - 6, y_of(v)), QPointF(tank.right(), y_of(v)));
