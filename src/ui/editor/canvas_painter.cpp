@@ -350,9 +350,14 @@ void paint_schematic(QPainter& painter, const schematic& s,
             s.instance_table[c.instance][20] >= 0) {
             const std::string count = std::to_string(s.instance_table[c.instance][20]) + "/" +
                                       std::to_string(std::max(1, c.preset));
+            // Under its functional name, centred on it.
+            const double cx = cell_size * col + 5.0, cy = cell_size * row + 5.0;
+            const auto name = functional_name_box(surface, sv, table, c.symbol, cx, cy,
+                                                  c.orientation, shown_name(s, {f, col, row}), f);
             surface.set_font(terminal_spec);
-            surface.text(160.0 * f + cell_size * col + 5.0 + 1.8, cell_size * row + 5.0 + 1.0,
-                         count, colour_black);
+            const double w = surface.text_width(count);
+            const double x = name ? (name->x1 + name->x2 - w) / 2 : 160.0 * f + cx - w / 2;
+            surface.text(x, name ? name->y2 : cy + 3.0, count, colour_black);
         }
         if (is_black_box(c)) draw_black_box(surface, s, {f, col, row}, box_fonts, colour_black);
         if (strip_numbers)
