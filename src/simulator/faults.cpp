@@ -238,11 +238,7 @@ void simulator::short_circuit_report() {
         if (state_.short_circuit_flag != 1) {
             update_sounds_and_faults();
             // The release the box swallowed is replayed once, as after the question below.
-            if (!state_.in_report) {
-                state_.in_report = true;
-                operator_action(state_.last_x, state_.last_y, 0, state_.last_button);
-                state_.in_report = false;
-            }
+            replay_release();
             state_.short_circuit_flag = 0;
             return;
         }
@@ -283,12 +279,15 @@ void simulator::short_circuit_report() {
     // The release the question swallowed is replayed once; a short circuit still there
     // after it is asked about again, but not replayed again (a held short would otherwise
     // ask for ever).
-    if (!state_.in_report) {
-        state_.in_report = true;
-        operator_action(state_.last_x, state_.last_y, 0, state_.last_button);
-        state_.in_report = false;
-    }
+    replay_release();
     state_.short_circuit_flag = 0;
+}
+
+void simulator::replay_release() {
+    if (state_.in_report) return;
+    state_.in_report = true;
+    operator_action(state_.last_x, state_.last_y, 0, state_.last_button);
+    state_.in_report = false;
 }
 
 void simulator::update_sounds_and_faults() {

@@ -129,6 +129,8 @@ class simulator {
     // Blows the fuses (sub-kind 24) on the path of the short circuit found, one at a time,
     // each reported, until none is left on it; true when one blew.
     bool blow_fuses();
+    // The operator's release that a modal box swallowed, replayed once (not from a replay).
+    void replay_release();
     void update_sounds_and_faults();
     // The states snapshot, the impulse relays' memories and the wanted sound, without the
     // fault report.

@@ -52,22 +52,19 @@ void Commande::build_simulation_panels() {
     connect(temperature_, &temperature_panel::changed, this, sensors_changed);
     connect(pressure_, &pressure_panel::changed, this, sensors_changed);
     connect(level_, &level_panel::changed, this, sensors_changed);
-    // Dropped over another level switch, the level panel takes that switch's tank.
-    connect(level_, &floating_panel::dragged, this, [this] {
-        const world_point w = canvas_->picture()->pixel_to_world(QPointF(level_->pos()));
-        const cell_ref c =
-            world_to_cell(w.x, std::max(0.0, w.y), canvas_->picture()->current_cell().folio);
-        level_->show_for(c.folio, c.column, c.row);
-        after_simulation_step();
-    });
-    // The pressure panel dropped over another sensor follows it.
-    connect(pressure_, &floating_panel::dragged, this, [this] {
-        const world_point w = canvas_->picture()->pixel_to_world(QPointF(pressure_->pos()));
-        const cell_ref c =
-            world_to_cell(w.x, std::max(0.0, w.y), canvas_->picture()->current_cell().folio);
-        pressure_->show_for(c.folio, c.column, c.row);
-        after_simulation_step();
-    });
+    // A sensor panel dropped over another sensor follows it (the level panel takes that
+    // switch's tank): the cell under the panel's top-left corner.
+    const auto follow_drops = [this](auto* panel) {
+        connect(panel, &floating_panel::dragged, this, [this, panel] {
+            const world_point w = canvas_->picture()->pixel_to_world(QPointF(panel->pos()));
+            const cell_ref c =
+                world_to_cell(w.x, std::max(0.0, w.y), canvas_->picture()->current_cell().folio);
+            panel->show_for(c.folio, c.column, c.row);
+            after_simulation_step();
+        });
+    };
+    follow_drops(pressure_);
+    follow_drops(level_);
     // The equipotential panel of a selected conductor (editing).
     connect(equipotentials_, &equipotential_panel::accepted, this, [this](int) {
         clear_conductor_selection(doc_, csel_);
