@@ -9,7 +9,7 @@
 #include "editor/placing.h"
 #include "printing/dossier.h"
 #include "printing/nomenclature_page.h"
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 #include "symbols/library.h"
 #include "symbols/symbole.h"
 #include "ui/printing/dossier_output.h"

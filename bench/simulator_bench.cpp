@@ -6,7 +6,7 @@
 #include "document/schematic.h"
 #include "editor/route_planner.h"
 #include "editor/routing.h"
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 #include "simulator/simulation.h"
 #include "symbols/symbol_file.h"
 

@@ -15,7 +15,7 @@
 #include "document/schematic_file.h"
 #include "document/schematic_json.h"
 #include "printing/dossier.h"
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 
 #include <utility>
 

@@ -12,7 +12,7 @@
 
 #include "common/message_table.h"
 #include "common/user_prompt.h"
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 #include "simulator/simulation.h"
 #include "symbols/library.h"
 #include "symbols/symbol_file.h"

@@ -1,6 +1,6 @@
 #include "editor/nets.h"
 
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 
 #include <algorithm>
 #include <set>

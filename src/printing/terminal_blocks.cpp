@@ -4,7 +4,7 @@
 #include "common/numerics.h"
 #include "editor/terminals.h"
 #include "printing/utf8_cut.h"
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,7 @@
 // Run control: entering and leaving, the settle loops, the operator's actions.
 
 #include "common/codepage.h"
+#include "document/grid.h"
 #include "simulator/engine_support.h"
 #include "simulator/simulation.h"
 
@@ -224,27 +225,13 @@ void simulator::operator_action(double x, double y, int action, int button) {
 
 bool operator_cell(double x, double y, int& folio, int& column, int& row) {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    const double gx = std::floor(x / 10), gy = std::floor(y / 10);
+    const double gx = std::floor(x / cell_size), gy = std::floor(y / cell_size);
     if (gx < -1 || gx > 47 || gy < 0 || gy >= grid_rows) return false;
-    const int g = static_cast<int>(gx);
-    row = static_cast<int>(gy);
-    folio = 0;
-    column = 0;
-    if (g == -1) {
-        folio = 0;
-        column = 0;
-    } else if (g == 15 || g == 31 || g == 47) {
-        folio = g / 16;
-        column = 14;
-    } else if (g <= 14) {
-        column = g;
-    } else if (g >= 16 && g <= 30) {
-        folio = 1;
-        column = g - 16;
-    } else {
-        folio = 2;
-        column = g - 32;
-    }
+    // Within the folios and their margins, the editor's own mapping.
+    const cell_ref c = world_to_cell(x, y, 0);
+    folio = c.folio;
+    column = c.column;
+    row = c.row;
     return true;
 }
 

@@ -6,7 +6,7 @@
 #include "document/custom_symbols.h"
 #include "document/schematic_file.h"
 #include "document/schematic_json.h"
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 
 #include <algorithm>
 #include <sstream>

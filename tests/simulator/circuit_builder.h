@@ -7,7 +7,7 @@
 #include "common/user_prompt.h"
 #include "document/schematic.h"
 #include "editor/routing.h"
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 #include "simulator/simulation.h"
 #include "symbols/symbol_file.h"
 #include "symbols/symbole.h"

@@ -8,7 +8,7 @@
 #include "common/user_prompt.h"
 #include "document/macro_table.h"
 #include "document/schematic.h"
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 #include "simulator/simulation.h"
 #include "symbols/library.h"
 #include "symbols/symbol_file.h"

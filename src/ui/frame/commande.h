@@ -3,7 +3,7 @@
 
 #include "common/message_table.h"
 #include "common/user_prompt.h"
-#include "document/clipboard.h"
+#include "editor/clipboard.h"
 #include "document/macro_table.h"
 #include "document/open_schematics.h"
 #include "document/preferences.h"

@@ -1,4 +1,4 @@
-#include "document/clipboard.h"
+#include "editor/clipboard.h"
 
 #include "common/codepage.h"
 #include "editor/naming.h"

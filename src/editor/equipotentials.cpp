@@ -1,4 +1,4 @@
-#include "simulator/equipotentials.h"
+#include "editor/equipotentials.h"
 
 #include "common/codepage.h"
 

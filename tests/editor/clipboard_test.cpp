@@ -2,7 +2,7 @@
 // names, its conductors, texts and frames, at the first free place.
 
 #include "common/codepage.h"
-#include "document/clipboard.h"
+#include "editor/clipboard.h"
 #include "simulator/circuit_builder.h"
 
 #include <gtest/gtest.h>
