@@ -16,11 +16,8 @@ add_compile_options(${SANITIZERS} -fsanitize=fuzzer-no-link)
 add_link_options(${SANITIZERS})
 
 set(SRC ${CMAKE_CURRENT_SOURCE_DIR}/../src)
-add_library(pelor_core STATIC)
-target_include_directories(pelor_core PUBLIC ${SRC})
-foreach(part common symbols document editor simulator photos printing teaching symbol_editor)
-  add_subdirectory(${SRC}/${part} core/${part})
-endforeach()
+set(PELOR_SRC ${SRC})
+include(${SRC}/core_libraries.cmake)
 
 # A home holding the shipped library, for the targets that draw and simulate.
 set(FUZZ_HOME ${CMAKE_BINARY_DIR}/home)
