@@ -32,6 +32,9 @@ std::string trim(std::string_view s);
 std::string trim_right(std::string_view s);
 std::string trim_left(std::string_view s);
 
+// Appends the UTF-8 encoding of a code point.
+void append_utf8(std::string& out, char32_t cp);
+
 // Number of characters (code points) of a UTF-8 text.
 std::size_t utf8_length(std::string_view utf8);
 

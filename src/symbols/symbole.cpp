@@ -1,6 +1,7 @@
 #include "symbols/symbole.h"
 
 #include "common/codepage.h"
+#include "symbols/symbol_file.h"
 
 #include <algorithm>
 #include <array>
@@ -596,12 +597,9 @@ int horizontal_position(int p) {
 }
 
 std::optional<std::pair<double, double>> position_offset(int p) {
-    // Left side 5 1 13 8, right 6 2 14 7, top 9 15 3 10, bottom 11 16 4 12.
-    static constexpr double offsets[17][2] = {
-        {0, 0},   {-3, -1}, {3, -1}, {1, -3}, {1, 3},  {-3, -3}, {3, -3},  {3, 3}, {-3, 3},
-        {-3, -3}, {3, -3},  {-3, 3}, {3, 3},  {-3, 1}, {3, 1},   {-1, -3}, {-1, 3}};
     if (p < 1 || p > 16) return std::nullopt;
-    return std::pair{offsets[p][0], offsets[p][1]};
+    const symbol_point at = connection_point(p);
+    return std::pair{static_cast<double>(at.x), static_cast<double>(at.y)};
 }
 
 std::string functional_name_label(std::string_view nomf, int symbo2) {
