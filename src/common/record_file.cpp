@@ -39,11 +39,20 @@ bytes read_whole_file(const fs::path& path) {
     return data;
 }
 
-void write_file_atomic(const fs::path& path, std::span<const std::uint8_t> data) {
-    // The temporary file lives in the same folder so that the rename stays on one device.
+fs::path temporary_beside(const fs::path& file) {
     static thread_local std::mt19937 rng{std::random_device{}()};
-    const fs::path tmp = path.parent_path() / (path.filename().string() + ".~" +
-                                               std::to_string(rng() % 1000000) + ".tmp");
+    fs::path candidate;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        candidate = file.parent_path() /
+                    (file.filename().string() + ".~" + std::to_string(rng() % 1000000) + ".tmp");
+        std::error_code ec;
+        if (!fs::exists(candidate, ec)) break;
+    }
+    return candidate;
+}
+
+void write_file_atomic(const fs::path& path, std::span<const std::uint8_t> data) {
+    const fs::path tmp = temporary_beside(path);
     std::FILE* f = std::fopen(tmp.c_str(), "wb");
     if (!f) throw_file_error(path, std::error_code(errno, std::generic_category()));
     bool ok = data.empty() || std::fwrite(data.data(), 1, data.size(), f) == data.size();

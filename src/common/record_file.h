@@ -51,6 +51,10 @@ class record_file {
     bytes data_;
 };
 
+// An unused file name beside `file` ("NAME.~123456.tmp"), for a file written there and
+// then renamed over it; the same folder keeps the rename on one device.
+std::filesystem::path temporary_beside(const std::filesystem::path& file);
+
 // Writes a whole file atomically (temporary file beside it, then rename).
 void write_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 // Reads a whole file; throws file_error.

@@ -1,5 +1,6 @@
 #include "ui/printing/dossier_output.h"
 
+#include "common/record_file.h"
 #include "ui/common/qt_surface.h"
 #include "ui/common/qt_text.h"
 
@@ -10,7 +11,6 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <cstdio>
-#include <random>
 #include <stdexcept>
 #include <system_error>
 
@@ -24,20 +24,6 @@ constexpr int pdf_resolution = 1200;
 // The PDF page keeps a white border, as a printer's printable area does, so that the frame
 // lies wholly on the paper.
 constexpr double pdf_margin_mm = 5;
-
-// A file name beside `file` that nothing uses.
-std::filesystem::path temporary_beside(const std::filesystem::path& file) {
-    std::random_device rd;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        auto candidate = file;
-        candidate += ".tmp" + std::to_string(rd() % 1000000);
-        std::error_code ec;
-        if (!std::filesystem::exists(candidate, ec)) return candidate;
-    }
-    auto candidate = file;
-    candidate += ".tmp";
-    return candidate;
-}
 
 // Sets the dossier's page style for one device and puts the previous one back.
 class style_for_device {
