@@ -182,6 +182,23 @@ void simulator::locate_fault(sim_event& e, int instance) {
     state_.highlight = {{}, {instance}};
 }
 
+std::string simulator::short_circuit_place(const std::vector<int>& path,
+                                           const std::vector<std::string>& through) const {
+    std::string text;
+    if (path.size() >= 2)
+        text = fill_message(messages_.message(message_short_between),
+                            {std::to_string(path[0]), std::to_string(path[1])});
+    else if (path.size() == 1)
+        text = fill_message(messages_.message(message_short_on), {std::to_string(path[0])});
+    if (!through.empty()) {
+        std::string names;
+        for (const std::string& n : through)
+            names += (names.empty() ? "" : ", ") + n;
+        text += "\n" + fill_message(messages_.message(message_short_through), {names});
+    }
+    return text;
+}
+
 bool simulator::blow_fuses() {
     bool blew = false;
     // Each round opens one fuse, so the rounds are bounded by the instances.
@@ -208,18 +225,9 @@ bool simulator::blow_fuses() {
         for (const std::string& n : through)
             if (n != e.components.front()) e.components.push_back(n);
         e.text = fill_message(messages_.message(message_fuse_blown), {e.components.front()});
-        if (path.size() >= 2)
-            e.text += " " + fill_message(messages_.message(message_short_between),
-                                         {std::to_string(path[0]), std::to_string(path[1])});
-        else if (path.size() == 1)
-            e.text += " " + fill_message(messages_.message(message_short_on),
-                                         {std::to_string(path[0])});
-        if (e.components.size() > 1) {
-            std::string names;
-            for (std::size_t k = 1; k < e.components.size(); ++k)
-                names += (names.empty() ? "" : ", ") + e.components[k];
-            e.text += "\n" + fill_message(messages_.message(message_short_through), {names});
-        }
+        const std::vector<std::string> others(e.components.begin() + 1, e.components.end());
+        if (const std::string place = short_circuit_place(path, others); !place.empty())
+            e.text += " " + place;
         e.description = e.text;
         state_.highlight.instances.insert(state_.highlight.instances.begin(), fuse);
         record(e);
@@ -250,18 +258,7 @@ void simulator::short_circuit_report() {
     sim_event e = make_event(sim_event::kind::short_circuit, 0, message_short_circuit);
     e.text.clear();
     locate_short_circuit(e);
-    const auto& path = e.equipotentials;
-    if (path.size() >= 2)
-        e.text = fill_message(messages_.message(message_short_between),
-                              {std::to_string(path[0]), std::to_string(path[1])});
-    else if (path.size() == 1)
-        e.text = fill_message(messages_.message(message_short_on), {std::to_string(path[0])});
-    if (!e.components.empty()) {
-        std::string names;
-        for (const std::string& n : e.components)
-            names += (names.empty() ? "" : ", ") + n;
-        e.text += "\n" + fill_message(messages_.message(message_short_through), {names});
-    }
+    e.text = short_circuit_place(e.equipotentials, e.components);
     state_.short_reported = true;
     e.description = e.text.empty() ? messages_.message(message_short_circuit_alone) : e.text;
     e.text = e.text.empty() || messages_.message(message_stop_question).empty()

@@ -129,6 +129,10 @@ class simulator {
     // Blows the fuses (sub-kind 24) on the path of the short circuit found, one at a time,
     // each reported, until none is left on it; true when one blew.
     bool blow_fuses();
+    // Where a short circuit is, in the operator's words: its two ends (or its one
+    // equipotential), then the contacts it goes through; empty when nothing is known.
+    std::string short_circuit_place(const std::vector<int>& path,
+                                    const std::vector<std::string>& through) const;
     // The operator's release that a modal box swallowed, replayed once (not from a replay).
     void replay_release();
     void update_sounds_and_faults();
